@@ -1,0 +1,78 @@
+#include "console/input_record.h"
+
+#include "console/connections.h"
+#include "platform/platform.h"
+#include "runtime/run_time_error.h"
+
+namespace console {
+
+namespace {
+
+constexpr char lineFeed = '\n';
+constexpr char endOfFileMark = '\x1a'; // Ctrl-Z
+
+constexpr int32_t lineTooLong = 6407;
+constexpr int32_t readFailed = 6500;
+constexpr int32_t endOfInput = 6501;
+
+} // namespace
+
+int32_t readStandardInput(char* area, int32_t capacity) {
+    return platform::readInput(area, capacity);
+}
+
+char fillInputRecord() {
+    ConsoleConnection& connection = inputConnection();
+    char* block = connection.buffer.data();
+    int32_t n = readStandardInput(block, bufferSize);
+    connection.position = 0;
+    connection.last = n - 1;
+    if (n == 0) {
+        runtime::raiseRunTimeError(endOfInput, currentStatementKind());
+    }
+    if (n < 0) {
+        runtime::raiseRunTimeError(readFailed, currentStatementKind());
+    }
+    // Input that stops without a line end still ends its last line.
+    if (n < bufferSize && block[n - 1] != lineFeed) {
+        block[n] = lineFeed;
+        connection.last = n;
+    }
+    if (n == bufferSize && block[bufferSize - 1] != lineFeed && inputIsCharacterDevice()) {
+        runtime::raiseRunTimeError(lineTooLong, currentStatementKind());
+    }
+    // A console line whose last character is Ctrl-Z ends the input.
+    if (n > 2 && block[n - 3] == endOfFileMark) {
+        runtime::raiseRunTimeError(endOfInput, currentStatementKind());
+    }
+    connection.position = 1;
+    return block[0];
+}
+
+char takeInputByte() {
+    ConsoleConnection& connection = inputConnection();
+    if (connection.position > connection.last) {
+        return fillInputRecord();
+    }
+    return connection.buffer[connection.position++];
+}
+
+void stepBackInput() { --inputConnection().position; }
+
+void endInputRecord() {
+    ConsoleConnection& connection = inputConnection();
+    if (!inputIsCharacterDevice()) {
+        while (takeInputByte() != lineFeed) {
+        }
+    } else {
+        // With nothing read yet, the statement still waits for its line.
+        if (connection.position == 0 && connection.last < 0) {
+            fillInputRecord();
+        }
+        connection.last = -1;
+        connection.position = 0;
+    }
+    connection.lineOpen = false;
+}
+
+} // namespace console

@@ -1,0 +1,173 @@
+#include "console/number_input.h"
+
+#include "console/connections.h"
+#include "console/input_record.h"
+#include "console/parse_integer.h"
+#include "console/raw_write.h"
+#include "runtime/run_time_error.h"
+
+#include <array>
+
+namespace console {
+
+namespace {
+
+constexpr int32_t invalidCharacter = 6101;
+constexpr int32_t zeroRepeatCount = 6502;
+constexpr int32_t secondRepeatCount = 6503;
+constexpr int32_t notPlainValue = 6504;
+
+constexpr int32_t itemCapacity = 259; // and a zero byte after the text
+
+enum class ItemMode { Plain, Parenthesised, Quoted };
+
+struct ReadStatementState {
+    uint32_t repeatLeft = 0;
+    bool lineEnded = false;
+    std::array<char, itemCapacity + 1> itemText; // filled as the value is scanned
+    int32_t itemLength = 0;
+    ItemMode itemMode = ItemMode::Plain;
+    char quote = 0;
+};
+
+[[noreturn]] void raise(int32_t number) {
+    runtime::raiseRunTimeError(number, runtime::StatementKind::Read);
+}
+
+int32_t convert(ReadStatementState& state) {
+    state.itemText[state.itemLength] = 0;
+    ParsedInteger parsed = parseInteger(state.itemText.data());
+    if (parsed.error != 0) {
+        raise(parsed.error);
+    }
+    return parsed.value;
+}
+
+// Only a plain value has a use for its text; any other value that is not
+// empty fails whatever it holds, so what does not fit is let go.
+void appendToItem(ReadStatementState& state, char b) {
+    if (state.itemLength < itemCapacity) {
+        state.itemText[state.itemLength++] = b;
+        return;
+    }
+    if (state.itemMode == ItemMode::Plain) {
+        raise(invalidCharacter);
+    }
+}
+
+// The first byte of the next line is lost when a quoted value runs on.
+void dropFirstByteOfNextLine() {
+    ConsoleConnection& connection = inputConnection();
+    if (connection.last >= connection.position) {
+        ++connection.position;
+        return;
+    }
+    fillInputRecord();
+}
+
+bool isBlank(char b) { return b == ' ' || b == '\t'; }
+
+// Scans one value. True when it is not null, with its text in itemText.
+bool scanValue(ReadStatementState& state) {
+    state.itemLength = 0;
+    state.itemMode = ItemMode::Plain;
+    state.lineEnded = false;
+    for (;;) {
+        char b = takeInputByte();
+        if (b == '\r' || b == '\n') {
+            stepBackInput();
+            endInputRecord();
+            if (state.itemMode == ItemMode::Quoted) {
+                dropFirstByteOfNextLine();
+                continue;
+            }
+            if (state.itemLength > 0) {
+                state.lineEnded = true;
+            }
+            b = ' ';
+        }
+        if (state.itemMode == ItemMode::Quoted) {
+            if (b != state.quote) {
+                appendToItem(state, b);
+                continue;
+            }
+            char c = takeInputByte();
+            if (c == state.quote) {
+                appendToItem(state, b);
+                continue;
+            }
+            if (c == '\n') {
+                stepBackInput();
+            }
+            break;
+        }
+        if (isBlank(b)) {
+            if ((state.itemLength == 0 && state.repeatLeft == 0) ||
+                state.itemMode == ItemMode::Parenthesised) {
+                continue;
+            }
+            break;
+        }
+        if (b == '(' && state.itemLength == 0) {
+            state.itemMode = ItemMode::Parenthesised;
+            continue;
+        }
+        if (b == ')' && state.itemMode == ItemMode::Parenthesised) {
+            break;
+        }
+        if ((b == '\'' || b == '"') && state.itemLength == 0) {
+            state.itemMode = ItemMode::Quoted;
+            state.quote = b;
+            continue;
+        }
+        if (b == '*') {
+            if (state.repeatLeft != 0) {
+                raise(secondRepeatCount);
+            }
+            // A negative count is a very large one as an unsigned number.
+            state.repeatLeft = static_cast<uint32_t>(convert(state));
+            if (state.repeatLeft == 0) {
+                raise(zeroRepeatCount);
+            }
+            --state.repeatLeft;
+            state.itemLength = 0;
+            continue;
+        }
+        if (b == ',' && state.itemMode != ItemMode::Parenthesised) {
+            break;
+        }
+        if (b == '/') {
+            break;
+        }
+        appendToItem(state, b);
+    }
+    if (state.itemLength == 0) {
+        return false;
+    }
+    if (state.itemMode != ItemMode::Plain) {
+        raise(notPlainValue);
+    }
+    return true;
+}
+
+} // namespace
+
+void readInteger(int32_t& variable) {
+    setCurrentStatementKind(runtime::StatementKind::Read);
+    ConsoleConnection& connection = inputConnection();
+    // On the shared connection an open prompt line is ended before the user
+    // types, and the buffer, which held the prompt's record, is let go.
+    if (connection.lineOpen) {
+        writeRaw(platform::Stream::Output, "\r\n", 2);
+        connection.last = -1;
+    }
+    ReadStatementState state;
+    if (scanValue(state)) {
+        variable = convert(state);
+    }
+    if (!state.lineEnded) {
+        endInputRecord();
+    }
+}
+
+} // namespace console

@@ -1,0 +1,162 @@
+#include "console/output_statement.h"
+
+#include "console/connections.h"
+#include "console/raw_write.h"
+#include "platform/platform.h"
+#include "runtime/run_time_error.h"
+
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+constexpr int32_t recordWidth = 79;
+constexpr int32_t noMemory = 6700;
+constexpr int32_t noSpace = 6422;
+constexpr int32_t accessDenied = 6421;
+
+// One item's copy, kept in a list in the order of the calls. The item's
+// bytes follow the header in the same allocation.
+struct ItemCopy {
+    ItemCopy* next;
+    int32_t length;
+};
+
+char* itemBytes(ItemCopy* item) { return reinterpret_cast<char*>(item + 1); }
+const char* itemBytes(const ItemCopy* item) { return reinterpret_cast<const char*>(item + 1); }
+
+struct WriteStatementState {
+    ItemCopy* items = nullptr;
+    ItemCopy** itemsEnd = &items;
+    int32_t blankOwed = 1;
+    int32_t recordLength = 0;
+    int32_t widthLeft = recordWidth;
+};
+
+WriteStatementState statement;
+
+void releaseItems() {
+    ItemCopy* item = statement.items;
+    while (item != nullptr) {
+        ItemCopy* next = item->next;
+        platform::release(item);
+        item = next;
+    }
+    statement.items = nullptr;
+    statement.itemsEnd = &statement.items;
+}
+
+void startRecord() {
+    statement.blankOwed = 1;
+    statement.recordLength = 0;
+    statement.widthLeft = recordWidth;
+}
+
+void placeBytes(ConsoleConnection& connection, const char* bytes, int32_t count) {
+    if (statement.blankOwed == 1) {
+        connection.buffer[connection.position] = ' ';
+        ++connection.position;
+        ++statement.recordLength;
+        statement.blankOwed = 0;
+    }
+    if (count > 0) {
+        std::memcpy(connection.buffer.data() + connection.position, bytes, count);
+    }
+    connection.position += count;
+    statement.recordLength += count;
+}
+
+// A record's characters may be accepted in parts; what a request leaves is
+// written by the next one, so that nothing of the line is lost.
+void writeRecordCharacters(const char* bytes, int32_t count) {
+    while (count > 0) {
+        platform::WriteResult result = writeRaw(platform::Stream::Output, bytes, count);
+        if (result.accepted < 0) {
+            switch (result.reason) {
+            case platform::WriteFailure::NoSpace:
+                runtime::raiseRunTimeError(noSpace, currentStatementKind());
+            case platform::WriteFailure::AccessDenied:
+            case platform::WriteFailure::LockViolation:
+                runtime::raiseRunTimeError(accessDenied, currentStatementKind());
+            default:
+                return; // the bytes are lost, and the dialogue goes on
+            }
+        }
+        bytes += result.accepted;
+        count -= result.accepted;
+    }
+}
+
+// The record's byte 0 is its carriage-control blank: it is never written,
+// it stands for the line end that the open line is still owed.
+void writeRecord(ConsoleConnection& connection) {
+    if (connection.lineOpen) {
+        writeRaw(platform::Stream::Output, "\r\n", 2);
+    }
+    connection.position = 0;
+    writeRecordCharacters(connection.buffer.data() + 1, statement.recordLength - 1);
+    connection.lineOpen = true;
+}
+
+void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
+    const char* bytes = itemBytes(&item);
+    int32_t length = item.length;
+    while (length > 0) {
+        if (statement.widthLeft > length) {
+            placeBytes(connection, bytes, length);
+            statement.widthLeft -= length;
+            return;
+        }
+        int32_t fits = statement.widthLeft;
+        placeBytes(connection, bytes, fits);
+        bytes += fits;
+        length -= fits;
+        writeRecord(connection);
+        startRecord();
+    }
+}
+
+} // namespace
+
+void beginConsoleWrite() {
+    // A statement cut short by a failure leaves its copies behind only when
+    // the run ends there; a new statement starts clean all the same.
+    releaseItems();
+    startRecord();
+}
+
+void putCharacterItem(const char* bytes, int32_t length) {
+    if (length < 0) {
+        length = 0;
+    }
+    auto* item = static_cast<ItemCopy*>(platform::allocate(sizeof(ItemCopy) + length));
+    if (item == nullptr) {
+        runtime::raiseRunTimeError(noMemory, runtime::StatementKind::None);
+    }
+    item->next = nullptr;
+    item->length = length;
+    if (length > 0) {
+        std::memcpy(itemBytes(item), bytes, length);
+    }
+    *statement.itemsEnd = item;
+    statement.itemsEnd = &item->next;
+}
+
+void endConsoleWrite() {
+    setCurrentStatementKind(runtime::StatementKind::Write);
+    ConsoleConnection& connection = outputConnection();
+    connection.position = 0;
+    connection.last = bufferSize - 1;
+    startRecord();
+    for (const ItemCopy* item = statement.items; item != nullptr; item = item->next) {
+        placeItem(connection, *item);
+    }
+    if (statement.recordLength == 0) {
+        placeBytes(connection, nullptr, 0);
+    }
+    writeRecord(connection);
+    releaseItems();
+}
+
+} // namespace console

@@ -1,0 +1,71 @@
+#include "dialogue/tarih_sorgu.h"
+
+#include "console/number_input.h"
+#include "console/output_statement.h"
+#include "dialogue/closing_pause.h"
+#include "dialogue/fixed_text.h"
+#include "dialogue/sign_table.h"
+#include "dialogue/texts.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+namespace dialogue {
+
+namespace {
+
+// One output statement with the items in order.
+void writeLine(std::initializer_list<std::string_view> items) {
+    console::beginConsoleWrite();
+    for (std::string_view item : items) {
+        console::putCharacterItem(item.data(), static_cast<int32_t>(item.size()));
+    }
+    console::endConsoleWrite();
+}
+
+} // namespace
+
+void zodiacDialogue() {
+    // The dialogue's variables, for the one run: a null value leaves a
+    // number as it was, so both start at 0, which no question accepts.
+    int32_t month = 0;
+    int32_t day = 0;
+    FixedText sign{};
+
+    for (std::string_view row : texts::banner) {
+        writeLine({row});
+    }
+    writeLine({});
+
+    writeLine({texts::monthQuestion});
+    for (;;) {
+        console::readInteger(month);
+        if (isValidMonth(month)) {
+            break;
+        }
+        writeLine({texts::wrongMonth});
+    }
+
+    writeLine({texts::dayQuestion});
+    for (;;) {
+        console::readInteger(day);
+        if (isValidDay(month, day)) {
+            break;
+        }
+        writeLine({texts::wrongDay});
+    }
+
+    const MonthSigns& signs = signTable(month);
+    assignPadded(sign, day <= signs.firstSignLastDay ? signs.firstSign : signs.secondSign);
+
+    int32_t n = trimmedLength(sign);
+    if (n < 1) {
+        n = 0;
+    }
+    writeLine({texts::resultStart, std::string_view(sign.data(), n), texts::resultEnd});
+
+    closingPause(texts::pauseMessage.data(), static_cast<int32_t>(texts::pauseMessage.size()));
+}
+
+} // namespace dialogue

@@ -1,0 +1,64 @@
+// The one interface between the program and the operating system.
+//
+// Everything the console run-time asks of the system goes through these
+// calls; nothing else in the program includes a system header. Each backend
+// (posix.cpp, win32.cpp) implements all of them in one file, and the build
+// picks the backend for the whole program. Tests link a fake of their own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+enum class Stream { Input, Output, Error };
+
+// Why a write failed, in the program's own terms. Each backend maps its
+// native error codes onto these in one place.
+enum class WriteFailure { None, NoSpace, AccessDenied, LockViolation, Other };
+
+struct WriteResult {
+    int32_t accepted;    // bytes the system took, or -1 when the request failed
+    WriteFailure reason; // None unless accepted is -1
+};
+
+// A list of strings the process was started with (its command line, its
+// environment), read in place: the backend keeps the storage.
+struct StringList {
+    int32_t count;
+    const char* (*entry)(int32_t index);
+};
+
+// Settings that must be in force before anything else runs.
+void prepareProcess();
+
+// The command line and the environment as the process received them. The
+// arguments of the language's entry point are passed on for the backends that
+// take them from there. False when the system cannot provide them.
+bool obtainCommandLine(int argc, char** argv, StringList& list);
+bool obtainEnvironment(StringList& list);
+
+// Whether the standard stream is a character device (a terminal, the null
+// device). A stream that is absent or whose type cannot be told counts as one.
+bool isCharacterDevice(Stream stream);
+
+// One write request of count bytes (count > 0) on a standard stream.
+WriteResult writeStream(Stream stream, const char* bytes, int32_t count);
+
+// One read request of at most capacity bytes from standard input: the number
+// of bytes read, 0 at the end of input, or -1 for a failed read. At a
+// terminal one request gives at most one typed line, ended by CR LF.
+int32_t readInput(char* area, int32_t capacity);
+
+// Runs the text through the system's command interpreter and waits for it.
+// The interpreter's exit status, or -1 when no interpreter could be started.
+int32_t runCommandInterpreter(const char* text, int32_t length);
+
+// Memory for the run-time's own records. Null when none is left.
+void* allocate(std::size_t size);
+void release(void* block);
+
+// Ends the process with the exit code. Runs none of the program's exit steps.
+[[noreturn]] void exitProcess(int code);
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#include "runtime/console_start_up.h"
+
+#include "console/connections.h"
+#include "console/raw_write.h"
+#include "runtime/exit_steps.h"
+
+namespace runtime {
+
+namespace {
+
+bool begun = false;
+
+} // namespace
+
+void consoleStartUp() {
+    begun = false;
+    console::openConsoleConnections();
+    registerExitStep(consoleEndOfRun);
+}
+
+void consoleEndOfRun() {
+    if (begun) {
+        return;
+    }
+    begun = true;
+    // The line stays marked open: nothing is written after this.
+    if (console::outputConnection().lineOpen) {
+        console::writeRaw(platform::Stream::Output, "\r\n", 2);
+    }
+}
+
+} // namespace runtime

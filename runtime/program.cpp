@@ -1,0 +1,94 @@
+#include "runtime/program.h"
+
+#include "console/raw_write.h"
+#include "dialogue/tarih_sorgu.h"
+#include "platform/platform.h"
+#include "runtime/console_start_up.h"
+#include "runtime/exit_steps.h"
+
+#include <string_view>
+
+namespace runtime {
+
+namespace {
+
+constexpr int exitCodeNotObtained = -1;
+constexpr int exitCodeNoMemory = 255;
+constexpr int exitCodeNormal = 0;
+
+constexpr int32_t standardStreamCount = 3;
+
+// What lack of memory at start-up says; the exit steps do not run then.
+[[noreturn]] void failStartUp(std::string_view text) {
+    for (std::string_view piece : {std::string_view("\r\n"), std::string_view("runtime error "), text}) {
+        console::writeRaw(platform::Stream::Error, piece.data(), static_cast<int32_t>(piece.size()));
+    }
+    platform::exitProcess(exitCodeNoMemory);
+}
+
+// A vector of the list's strings, as the run keeps them. Null without memory.
+const char** copyStringList(const platform::StringList& list) {
+    auto* vector = static_cast<const char**>(
+        platform::allocate((static_cast<std::size_t>(list.count) + 1) * sizeof(const char*)));
+    if (vector == nullptr) {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < list.count; ++i) {
+        vector[i] = list.entry(i);
+    }
+    vector[list.count] = nullptr;
+    return vector;
+}
+
+// The records the run keeps for its standard streams and their handles. The
+// console layer goes to the platform directly, so they hold nothing yet, but
+// a run that has no memory for them does not start.
+bool createStreamTable(std::size_t recordSize) {
+    return platform::allocate(standardStreamCount * recordSize) != nullptr;
+}
+
+struct HandleRecord {
+    platform::Stream stream;
+    bool characterDevice;
+};
+
+struct StreamRecord {
+    const HandleRecord* handle;
+    int32_t mode;
+};
+
+} // namespace
+
+void runProgram(int argc, char** argv) {
+    platform::prepareProcess();
+
+    // The dialogue takes no arguments: what is given is obtained and kept,
+    // and not used.
+    platform::StringList commandLine{};
+    platform::StringList environment{};
+    if (!platform::obtainCommandLine(argc, argv, commandLine) ||
+        !platform::obtainEnvironment(environment)) {
+        platform::exitProcess(exitCodeNotObtained);
+    }
+    if (!createStreamTable(sizeof(HandleRecord))) {
+        failStartUp("R6027\r\n- not enough space for lowio initialization\r\n");
+    }
+    if (!createStreamTable(sizeof(StreamRecord))) {
+        failStartUp("R6026\r\n- not enough space for stdio initialization\r\n");
+    }
+    if (copyStringList(commandLine) == nullptr) {
+        failStartUp("R6008\r\n- not enough space for arguments\r\n");
+    }
+    if (copyStringList(environment) == nullptr) {
+        failStartUp("R6009\r\n- not enough space for environment\r\n");
+    }
+    if (!createExitStepTable()) {
+        failStartUp("R6024\r\n- not enough space for _onexit/atexit table\r\n");
+    }
+
+    consoleStartUp();
+    dialogue::zodiacDialogue();
+    normalExit(exitCodeNormal);
+}
+
+} // namespace runtime

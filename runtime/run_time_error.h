@@ -1,0 +1,28 @@
+// The fatal error of a console statement and its report on standard error.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace runtime {
+
+// The kind of console statement an error arose in. None is a failure that
+// belongs to no data transfer, such as running out of memory.
+enum class StatementKind { Read, Write, None };
+
+struct RunTimeError {
+    int32_t number;             // four digits, after the letter F in the report
+    StatementKind statement;
+    std::string_view unitName;  // "CON" for Read and Write, empty for None
+    std::string_view message;   // the catalogue's text for the number
+};
+
+// Builds the error for the number and reports it; the run ends with exit
+// code 1 and this never returns to the failing statement.
+[[noreturn]] void raiseRunTimeError(int32_t number, StatementKind statement);
+
+// Writes the report to standard error, piece by piece, then ends the run
+// with exit code 1 through the normal exit path.
+[[noreturn]] void reportRunTimeError(const RunTimeError& error);
+
+} // namespace runtime
