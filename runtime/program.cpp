@@ -43,9 +43,19 @@ const char** copyStringList(const platform::StringList& list) {
 // The records the run keeps for its standard streams and their handles. The
 // console layer goes to the platform directly, so they hold nothing yet, but
 // a run that has no memory for them does not start.
-bool createStreamTable(std::size_t recordSize) {
-    return platform::allocate(standardStreamCount * recordSize) != nullptr;
+void* createStreamTable(std::size_t recordSize) {
+    return platform::allocate(standardStreamCount * recordSize);
 }
+
+// The start-up tables live for the whole run, so the run keeps hold of them.
+struct StartUpTables {
+    void* handles = nullptr;
+    void* streams = nullptr;
+    const char** arguments = nullptr;
+    const char** environment = nullptr;
+};
+
+StartUpTables startUpTables;
 
 struct HandleRecord {
     platform::Stream stream;
@@ -70,16 +80,20 @@ void runProgram(int argc, char** argv) {
         !platform::obtainEnvironment(environment)) {
         platform::exitProcess(exitCodeNotObtained);
     }
-    if (!createStreamTable(sizeof(HandleRecord))) {
+    startUpTables.handles = createStreamTable(sizeof(HandleRecord));
+    if (startUpTables.handles == nullptr) {
         failStartUp("R6027\r\n- not enough space for lowio initialization\r\n");
     }
-    if (!createStreamTable(sizeof(StreamRecord))) {
+    startUpTables.streams = createStreamTable(sizeof(StreamRecord));
+    if (startUpTables.streams == nullptr) {
         failStartUp("R6026\r\n- not enough space for stdio initialization\r\n");
     }
-    if (copyStringList(commandLine) == nullptr) {
+    startUpTables.arguments = copyStringList(commandLine);
+    if (startUpTables.arguments == nullptr) {
         failStartUp("R6008\r\n- not enough space for arguments\r\n");
     }
-    if (copyStringList(environment) == nullptr) {
+    startUpTables.environment = copyStringList(environment);
+    if (startUpTables.environment == nullptr) {
         failStartUp("R6009\r\n- not enough space for environment\r\n");
     }
     if (!createExitStepTable()) {
