@@ -1,0 +1,4 @@
+// The start-up floor: a statically linked program that only exits.
+int main() {
+    return 0;
+}
