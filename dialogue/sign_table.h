@@ -8,13 +8,13 @@ namespace dialogue {
 
 struct MonthSigns {
     std::string_view firstSign;
-    int32_t firstSignLastDay; // the first sign covers the days 1 to this one
     std::string_view secondSign;
+    int32_t firstSignLastDay; // the first sign covers the days 1 to this one
     int32_t lastDay;          // the month's last accepted day; no year, so February has 29
 };
 
 // The row of a month from 1 to 12.
-const MonthSigns& signTable(int32_t month);
+const MonthSigns &signTable(int32_t month);
 
 bool isValidMonth(int32_t month);
 bool isValidDay(int32_t month, int32_t day);
