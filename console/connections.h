@@ -19,8 +19,8 @@ constexpr std::string_view unitName = "CON";
 
 struct ConsoleConnection {
     std::array<char, bufferSize> buffer{};
-    int32_t position = 0; // next byte to take or to place
-    int32_t last = -1;    // last usable byte, -1 when empty
+    int32_t position = 0;  // next byte to take or to place
+    int32_t last = -1;     // last usable byte, -1 when empty
     bool lineOpen = false; // a record is on standard output, its line not yet ended
 };
 

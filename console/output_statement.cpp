@@ -19,20 +19,16 @@ constexpr int32_t accessDenied = 6421;
 // One item's copy, kept in a list in the order of the calls. The item's
 // bytes follow the header in the same allocation.
 struct ItemCopy {
-    ItemCopy *next;
+    ItemCopy* next;
     int32_t length;
 };
 
-char *itemBytes(ItemCopy *item) {
-    return reinterpret_cast<char *>(item + 1);
-}
-const char *itemBytes(const ItemCopy *item) {
-    return reinterpret_cast<const char *>(item + 1);
-}
+char* itemBytes(ItemCopy* item) { return reinterpret_cast<char*>(item + 1); }
+const char* itemBytes(const ItemCopy* item) { return reinterpret_cast<const char*>(item + 1); }
 
 struct WriteStatementState {
-    ItemCopy *items = nullptr;
-    ItemCopy **itemsEnd = &items;
+    ItemCopy* items = nullptr;
+    ItemCopy** itemsEnd = &items;
     int32_t blankOwed = 1;
     int32_t recordLength = 0;
     int32_t widthLeft = recordWidth;
@@ -41,9 +37,9 @@ struct WriteStatementState {
 WriteStatementState statement;
 
 void releaseItems() {
-    ItemCopy *item = statement.items;
+    ItemCopy* item = statement.items;
     while (item != nullptr) {
-        ItemCopy *next = item->next;
+        ItemCopy* next = item->next;
         platform::release(item);
         item = next;
     }
@@ -57,7 +53,7 @@ void startRecord() {
     statement.widthLeft = recordWidth;
 }
 
-void placeBytes(ConsoleConnection &connection, const char *bytes, int32_t count) {
+void placeBytes(ConsoleConnection& connection, const char* bytes, int32_t count) {
     if (statement.blankOwed == 1) {
         connection.buffer[connection.position] = ' ';
         ++connection.position;
@@ -73,7 +69,7 @@ void placeBytes(ConsoleConnection &connection, const char *bytes, int32_t count)
 
 // A record's characters may be accepted in parts; what a request leaves is
 // written by the next one, so that nothing of the line is lost.
-void writeRecordCharacters(const char *bytes, int32_t count) {
+void writeRecordCharacters(const char* bytes, int32_t count) {
     while (count > 0) {
         platform::WriteResult result = writeRaw(platform::Stream::Output, bytes, count);
         if (result.accepted < 0) {
@@ -94,7 +90,7 @@ void writeRecordCharacters(const char *bytes, int32_t count) {
 
 // The record's byte 0 is its carriage-control blank: it is never written,
 // it stands for the line end that the open line is still owed.
-void writeRecord(ConsoleConnection &connection) {
+void writeRecord(ConsoleConnection& connection) {
     if (connection.lineOpen) {
         writeRaw(platform::Stream::Output, "\r\n", 2);
     }
@@ -103,8 +99,8 @@ void writeRecord(ConsoleConnection &connection) {
     connection.lineOpen = true;
 }
 
-void placeItem(ConsoleConnection &connection, const ItemCopy &item) {
-    const char *bytes = itemBytes(&item);
+void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
+    const char* bytes = itemBytes(&item);
     int32_t length = item.length;
     while (length > 0) {
         if (statement.widthLeft > length) {
@@ -131,11 +127,11 @@ void beginConsoleWrite() {
     startRecord();
 }
 
-void putCharacterItem(const char *bytes, int32_t length) {
+void putCharacterItem(const char* bytes, int32_t length) {
     if (length < 0) {
         length = 0;
     }
-    auto *item = static_cast<ItemCopy *>(platform::allocate(sizeof(ItemCopy) + length));
+    auto* item = static_cast<ItemCopy*>(platform::allocate(sizeof(ItemCopy) + length));
     if (item == nullptr) {
         runtime::raiseRunTimeError(noMemory, runtime::StatementKind::None);
     }
@@ -150,11 +146,11 @@ void putCharacterItem(const char *bytes, int32_t length) {
 
 void endConsoleWrite() {
     setCurrentStatementKind(runtime::StatementKind::Write);
-    ConsoleConnection &connection = outputConnection();
+    ConsoleConnection& connection = outputConnection();
     connection.position = 0;
     connection.last = bufferSize - 1;
     startRecord();
-    for (const ItemCopy *item = statement.items; item != nullptr; item = item->next) {
+    for (const ItemCopy* item = statement.items; item != nullptr; item = item->next) {
         placeItem(connection, *item);
     }
     if (statement.recordLength == 0) {

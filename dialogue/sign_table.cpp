@@ -15,17 +15,13 @@ constexpr MonthSigns months[12] = {
 
 } // namespace
 
-bool isValidMonth(int32_t month) {
-    return month >= 1 && month <= 12;
-}
+bool isValidMonth(int32_t month) { return month >= 1 && month <= 12; }
 
-const MonthSigns &signTable(int32_t month) {
+const MonthSigns& signTable(int32_t month) {
     assert(isValidMonth(month) && "a month from 1 to 12");
     return months[month - 1];
 }
 
-bool isValidDay(int32_t month, int32_t day) {
-    return day >= 1 && day <= signTable(month).lastDay;
-}
+bool isValidDay(int32_t month, int32_t day) { return day >= 1 && day <= signTable(month).lastDay; }
 
 } // namespace dialogue

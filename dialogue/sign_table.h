@@ -14,7 +14,7 @@ struct MonthSigns {
 };
 
 // The row of a month from 1 to 12.
-const MonthSigns &signTable(int32_t month);
+const MonthSigns& signTable(int32_t month);
 
 bool isValidMonth(int32_t month);
 bool isValidDay(int32_t month, int32_t day);

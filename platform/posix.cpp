@@ -44,18 +44,14 @@ WriteFailure writeFailureOf(int error) {
     }
 }
 
-char **startArguments = nullptr;
+char** startArguments = nullptr;
 int startArgumentCount = 0;
 
-const char *argumentEntry(int32_t index) {
-    return startArguments[index];
-}
-const char *environmentEntry(int32_t index) {
-    return environ[index];
-}
+const char* argumentEntry(int32_t index) { return startArguments[index]; }
+const char* environmentEntry(int32_t index) { return environ[index]; }
 
 // One read(2), retried only when a signal cut it short before any byte came.
-ssize_t readOnce(char *area, size_t capacity) {
+ssize_t readOnce(char* area, size_t capacity) {
     ssize_t n = 0;
     do {
         n = read(STDIN_FILENO, area, capacity);
@@ -69,7 +65,7 @@ ssize_t readOnce(char *area, size_t capacity) {
 // and its LF comes with the next request.
 bool lineFeedOwed = false;
 
-int32_t readTerminal(char *area, int32_t capacity) {
+int32_t readTerminal(char* area, int32_t capacity) {
     if (lineFeedOwed) {
         lineFeedOwed = false;
         area[0] = '\n';
@@ -101,7 +97,7 @@ int32_t readTerminal(char *area, int32_t capacity) {
     return capacity;
 }
 
-bool isExecutableFile(const char *path) {
+bool isExecutableFile(const char* path) {
     struct stat info {};
     return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;
 }
@@ -109,11 +105,11 @@ bool isExecutableFile(const char *path) {
 // COMSPEC when it names an executable file, else sh from the directories of
 // PATH. The current directory is not searched unless PATH names it.
 std::string findInterpreter() {
-    const char *comspec = std::getenv("COMSPEC");
+    const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && *comspec != 0 && isExecutableFile(comspec)) {
         return comspec;
     }
-    const char *path = std::getenv("PATH");
+    const char* path = std::getenv("PATH");
     if (path == nullptr) {
         return {};
     }
@@ -143,7 +139,7 @@ void prepareProcess() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool obtainCommandLine(int argc, char **argv, StringList &list) {
+bool obtainCommandLine(int argc, char** argv, StringList& list) {
     if (argv == nullptr || argc < 0) {
         return false;
     }
@@ -153,7 +149,7 @@ bool obtainCommandLine(int argc, char **argv, StringList &list) {
     return true;
 }
 
-bool obtainEnvironment(StringList &list) {
+bool obtainEnvironment(StringList& list) {
     if (environ == nullptr) {
         return false;
     }
@@ -173,7 +169,7 @@ bool isCharacterDevice(Stream stream) {
     return S_ISCHR(info.st_mode);
 }
 
-WriteResult writeStream(Stream stream, const char *bytes, int32_t count) {
+WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
     ssize_t n = 0;
     do {
         n = write(descriptorOf(stream), bytes, static_cast<size_t>(count));
@@ -184,7 +180,7 @@ WriteResult writeStream(Stream stream, const char *bytes, int32_t count) {
     return {static_cast<int32_t>(n), WriteFailure::None};
 }
 
-int32_t readInput(char *area, int32_t capacity) {
+int32_t readInput(char* area, int32_t capacity) {
     // Standard input stays what it was at start-up: asked once, not per block.
     static const bool fromTerminal = isatty(STDIN_FILENO) != 0;
     if (fromTerminal) {
@@ -197,13 +193,13 @@ int32_t readInput(char *area, int32_t capacity) {
     return static_cast<int32_t>(n);
 }
 
-int32_t runCommandInterpreter(const char *text, int32_t length) {
+int32_t runCommandInterpreter(const char* text, int32_t length) {
     std::string interpreter = findInterpreter();
     if (interpreter.empty()) {
         return -1;
     }
     std::string command(text, static_cast<std::size_t>(length));
-    char *arguments[] = {interpreter.data(), const_cast<char *>("-c"), command.data(), nullptr};
+    char* arguments[] = {interpreter.data(), const_cast<char*>("-c"), command.data(), nullptr};
 
     // The command gets the signal dispositions a shell would give it: the
     // program's own choice for SIGPIPE is not passed on.
@@ -230,16 +226,10 @@ int32_t runCommandInterpreter(const char *text, int32_t length) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void *allocate(std::size_t size) {
-    return std::malloc(size);
-}
+void* allocate(std::size_t size) { return std::malloc(size); }
 
-void release(void *block) {
-    std::free(block);
-}
+void release(void* block) { std::free(block); }
 
-void exitProcess(int code) {
-    std::exit(code);
-}
+void exitProcess(int code) { std::exit(code); }
 
 } // namespace platform

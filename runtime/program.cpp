@@ -20,8 +20,10 @@ constexpr int32_t standardStreamCount = 3;
 
 // What lack of memory at start-up says; the exit steps do not run then.
 [[noreturn]] void failStartUp(std::string_view text) {
-    for (std::string_view piece : {std::string_view("\r\n"), std::string_view("runtime error "), text}) {
-        console::writeRaw(platform::Stream::Error, piece.data(), static_cast<int32_t>(piece.size()));
+    for (std::string_view piece :
+         {std::string_view("\r\n"), std::string_view("runtime error "), text}) {
+        console::writeRaw(platform::Stream::Error, piece.data(),
+                          static_cast<int32_t>(piece.size()));
     }
     platform::exitProcess(exitCodeNoMemory);
 }

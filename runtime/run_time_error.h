@@ -11,10 +11,10 @@ namespace runtime {
 enum class StatementKind { Read, Write, None };
 
 struct RunTimeError {
-    int32_t number;             // four digits, after the letter F in the report
+    int32_t number; // four digits, after the letter F in the report
     StatementKind statement;
-    std::string_view unitName;  // "CON" for Read and Write, empty for None
-    std::string_view message;   // the catalogue's text for the number
+    std::string_view unitName; // "CON" for Read and Write, empty for None
+    std::string_view message;  // the catalogue's text for the number
 };
 
 // Builds the error for the number and reports it; the run ends with exit

@@ -18,22 +18,20 @@ struct FakeState {
     std::vector<WriteRequest> writes;
     std::vector<int32_t> readCapacities;
     std::vector<std::string> commands;
-    std::set<void *> blocks;
+    std::set<void*> blocks;
     int allocations = 0;
     std::vector<std::string> arguments;
-    std::vector<char *> argumentPointers;
+    std::vector<char*> argumentPointers;
 };
 
 FakeState state;
 
-const char *noEntry(int32_t) {
-    return "";
-}
+const char* noEntry(int32_t) { return ""; }
 
 } // namespace
 
 void reset(Settings settings) {
-    for (void *block : state.blocks) {
+    for (void* block : state.blocks) {
         std::free(block);
     }
     state = FakeState{};
@@ -55,19 +53,17 @@ Settings atConsole(std::vector<std::string> lines) {
     Settings settings;
     settings.inputIsDevice = true;
     settings.outputIsDevice = true;
-    for (std::string &line : lines) {
+    for (std::string& line : lines) {
         settings.reads.push_back({std::move(line)});
     }
     return settings;
 }
 
-const std::vector<WriteRequest> &writes() {
-    return state.writes;
-}
+const std::vector<WriteRequest>& writes() { return state.writes; }
 
 std::string written(platform::Stream stream) {
     std::string bytes;
-    for (const WriteRequest &request : state.writes) {
+    for (const WriteRequest& request : state.writes) {
         if (request.stream == stream && request.accepted > 0) {
             bytes.append(request.bytes, 0, request.accepted);
         }
@@ -75,41 +71,33 @@ std::string written(platform::Stream stream) {
     return bytes;
 }
 
-const std::vector<int32_t> &readCapacities() {
-    return state.readCapacities;
-}
+const std::vector<int32_t>& readCapacities() { return state.readCapacities; }
 
-const std::vector<std::string> &commands() {
-    return state.commands;
-}
+const std::vector<std::string>& commands() { return state.commands; }
 
-int outstandingAllocations() {
-    return static_cast<int>(state.blocks.size());
-}
+int outstandingAllocations() { return static_cast<int>(state.blocks.size()); }
 
-int allocationCount() {
-    return state.allocations;
-}
+int allocationCount() { return state.allocations; }
 
 int runProgram() {
     state.arguments = {"tarih_sorgu", "ignored-argument"};
     state.argumentPointers.clear();
-    for (std::string &argument : state.arguments) {
+    for (std::string& argument : state.arguments) {
         state.argumentPointers.push_back(argument.data());
     }
     state.argumentPointers.push_back(nullptr);
     try {
         runtime::runProgram(static_cast<int>(state.arguments.size()),
                             state.argumentPointers.data());
-    } catch (const ProcessExit &exit) {
+    } catch (const ProcessExit& exit) {
         return exit.code;
     }
 }
 
-std::optional<int> runPiece(const std::function<void()> &piece) {
+std::optional<int> runPiece(const std::function<void()>& piece) {
     try {
         piece();
-    } catch (const ProcessExit &exit) {
+    } catch (const ProcessExit& exit) {
         return exit.code;
     }
     return std::nullopt;
@@ -121,17 +109,16 @@ namespace platform {
 
 void prepareProcess() {}
 
-bool obtainCommandLine(int argc, char **argv, StringList &list) {
+bool obtainCommandLine(int argc, char** argv, StringList& list) {
     if (fake::state.settings.commandLineMissing) {
         return false;
     }
     (void)argv;
-    list = {argc,
-            [](int32_t index) -> const char * { return fake::state.argumentPointers[index]; }};
+    list = {argc, [](int32_t index) -> const char* { return fake::state.argumentPointers[index]; }};
     return true;
 }
 
-bool obtainEnvironment(StringList &list) {
+bool obtainEnvironment(StringList& list) {
     if (fake::state.settings.environmentMissing) {
         return false;
     }
@@ -151,11 +138,11 @@ bool isCharacterDevice(Stream stream) {
     return true;
 }
 
-WriteResult writeStream(Stream stream, const char *bytes, int32_t count) {
+WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
     std::string_view passed(bytes, count);
     int index = static_cast<int>(std::count_if(
         fake::state.writes.begin(), fake::state.writes.end(),
-        [stream](const fake::WriteRequest &request) { return request.stream == stream; }));
+        [stream](const fake::WriteRequest& request) { return request.stream == stream; }));
     WriteResult result{count, WriteFailure::None};
     if (fake::state.settings.writeHook) {
         if (auto decided = fake::state.settings.writeHook(stream, passed, index)) {
@@ -166,13 +153,13 @@ WriteResult writeStream(Stream stream, const char *bytes, int32_t count) {
     return result;
 }
 
-int32_t readInput(char *area, int32_t capacity) {
+int32_t readInput(char* area, int32_t capacity) {
     fake::state.readCapacities.push_back(capacity);
-    auto &reads = fake::state.settings.reads;
+    auto& reads = fake::state.settings.reads;
     if (fake::state.readIndex >= reads.size()) {
         return 0;
     }
-    fake::ReadStep &step = reads[fake::state.readIndex];
+    fake::ReadStep& step = reads[fake::state.readIndex];
     if (step.fails) {
         ++fake::state.readIndex;
         return -1;
@@ -186,28 +173,26 @@ int32_t readInput(char *area, int32_t capacity) {
     return count;
 }
 
-int32_t runCommandInterpreter(const char *text, int32_t length) {
+int32_t runCommandInterpreter(const char* text, int32_t length) {
     fake::state.commands.emplace_back(text, length);
     return fake::state.settings.commandStatus;
 }
 
-void *allocate(std::size_t size) {
+void* allocate(std::size_t size) {
     ++fake::state.allocations;
     if (fake::state.allocations == fake::state.settings.failAllocationNumber) {
         return nullptr;
     }
-    void *block = std::malloc(size == 0 ? 1 : size);
+    void* block = std::malloc(size == 0 ? 1 : size);
     fake::state.blocks.insert(block);
     return block;
 }
 
-void release(void *block) {
+void release(void* block) {
     fake::state.blocks.erase(block);
     std::free(block);
 }
 
-void exitProcess(int code) {
-    throw fake::ProcessExit{code};
-}
+void exitProcess(int code) { throw fake::ProcessExit{code}; }
 
 } // namespace platform

@@ -57,10 +57,10 @@ Settings redirected(std::string_view input, std::size_t blockSize = 0);
 // it over, CR LF included.
 Settings atConsole(std::vector<std::string> lines);
 
-const std::vector<WriteRequest> &writes();
+const std::vector<WriteRequest>& writes();
 std::string written(platform::Stream stream); // the accepted bytes, in order
-const std::vector<int32_t> &readCapacities(); // the capacity of each read request
-const std::vector<std::string> &commands();   // texts given to the interpreter
+const std::vector<int32_t>& readCapacities(); // the capacity of each read request
+const std::vector<std::string>& commands();   // texts given to the interpreter
 int outstandingAllocations();
 int allocationCount();
 
@@ -69,6 +69,6 @@ int runProgram();
 
 // Runs a piece of the run-time and returns the exit code it ended with, or
 // nullopt when it returned.
-std::optional<int> runPiece(const std::function<void()> &piece);
+std::optional<int> runPiece(const std::function<void()>& piece);
 
 } // namespace fake

@@ -17,17 +17,17 @@ using testing_support::readReport;
 using testing_support::throughResult;
 using testing_support::wholeRun;
 
-std::vector<std::string> typedLines(const std::vector<std::string> &lines) {
+std::vector<std::string> typedLines(const std::vector<std::string>& lines) {
     std::vector<std::string> typed;
-    for (const std::string &line : lines) {
+    for (const std::string& line : lines) {
         typed.push_back(line + "\r\n");
     }
     return typed;
 }
 
-std::string joined(const std::vector<std::string> &lines) {
+std::string joined(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string &line : lines) {
+    for (const std::string& line : lines) {
         text += line + "\r\n";
     }
     return text;
@@ -47,7 +47,7 @@ RunResult run(fake::Settings settings) {
 
 // The same lines typed at a console and fed from a file give the same bytes.
 struct DialogueCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> lines;
     int wrongMonths;
     int wrongDays;
@@ -77,7 +77,7 @@ const DialogueCase dialogueCases[] = {
 class DialogueTest : public testing::TestWithParam<DialogueCase> {};
 
 TEST_P(DialogueTest, AtConsole) {
-    const DialogueCase &c = GetParam();
+    const DialogueCase& c = GetParam();
     RunResult result = run(fake::atConsole(typedLines(c.lines)));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
@@ -85,7 +85,7 @@ TEST_P(DialogueTest, AtConsole) {
 }
 
 TEST_P(DialogueTest, Redirected) {
-    const DialogueCase &c = GetParam();
+    const DialogueCase& c = GetParam();
     RunResult result = run(fake::redirected(joined(c.lines)));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
@@ -93,14 +93,14 @@ TEST_P(DialogueTest, Redirected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DialogueTest, testing::ValuesIn(dialogueCases),
-                         [](const testing::TestParamInfo<DialogueCase> &info) {
+                         [](const testing::TestParamInfo<DialogueCase>& info) {
                              return std::string(info.param.name);
                          });
 
 struct SignCase {
     int month;
     int day;
-    const char *sign;
+    const char* sign;
 };
 
 // Both sides of every boundary, and the first and last day of each month.
@@ -122,7 +122,7 @@ const SignCase signCases[] = {
 class SignTableTest : public testing::TestWithParam<SignCase> {};
 
 TEST_P(SignTableTest, ResultLine) {
-    const SignCase &c = GetParam();
+    const SignCase& c = GetParam();
     RunResult result =
         run(fake::redirected(joined({std::to_string(c.month), std::to_string(c.day), ""})));
     EXPECT_EQ(result.exitCode, 0);
@@ -130,14 +130,14 @@ TEST_P(SignTableTest, ResultLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SignTableTest, testing::ValuesIn(signCases),
-                         [](const testing::TestParamInfo<SignCase> &info) {
+                         [](const testing::TestParamInfo<SignCase>& info) {
                              return "Month" + std::to_string(info.param.month) + "Day" +
                                     std::to_string(info.param.day);
                          });
 
 // The reply at the closing pause, and the command it runs.
 struct PauseCase {
-    const char *name;
+    const char* name;
     std::string reply;                 // as the input carries it, line end included
     std::vector<std::string> commands; // texts given to the interpreter
 };
@@ -180,7 +180,7 @@ TEST_P(ConsolePauseTest, RunsTheReply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ConsolePauseTest, testing::ValuesIn(consolePauseCases),
-                         [](const testing::TestParamInfo<PauseCase> &info) {
+                         [](const testing::TestParamInfo<PauseCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -195,7 +195,7 @@ TEST_P(RedirectedPauseTest, RunsTheReply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, RedirectedPauseTest, testing::ValuesIn(redirectedPauseCases),
-                         [](const testing::TestParamInfo<PauseCase> &info) {
+                         [](const testing::TestParamInfo<PauseCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -213,7 +213,7 @@ TEST(ClosingPause, AtConsoleOneRequestOf128) {
 TEST(ClosingPause, MessageAndLineEndInOneRequest) {
     run(fake::redirected("3\r\n25\r\n\r\n"));
     std::vector<std::string> requests;
-    for (const fake::WriteRequest &request : fake::writes()) {
+    for (const fake::WriteRequest& request : fake::writes()) {
         requests.push_back(request.bytes);
     }
     ASSERT_GE(requests.size(), 4U);
@@ -274,7 +274,7 @@ TEST(Dialogue, EmptyInputRedirected) {
 // At a console the end-of-run CR LF follows a report only while the READ
 // had not yet ended its line.
 struct OpenLineCase {
-    const char *name;
+    const char* name;
     std::vector<std::string> lines;
     int error;
     std::string afterBanner; // standard output after the banner lines
@@ -302,7 +302,7 @@ const OpenLineCase openLineCases[] = {
 class OpenLineAtConsoleTest : public testing::TestWithParam<OpenLineCase> {};
 
 TEST_P(OpenLineAtConsoleTest, EndOfRunLineEnd) {
-    const OpenLineCase &c = GetParam();
+    const OpenLineCase& c = GetParam();
     RunResult result = run(fake::atConsole(c.lines));
     EXPECT_EQ(result.exitCode, 1);
     auto report = readReport(result.errors);
@@ -313,7 +313,7 @@ TEST_P(OpenLineAtConsoleTest, EndOfRunLineEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, OpenLineAtConsoleTest, testing::ValuesIn(openLineCases),
-                         [](const testing::TestParamInfo<OpenLineCase> &info) {
+                         [](const testing::TestParamInfo<OpenLineCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -338,7 +338,7 @@ TEST(FixedText, TrimmedLengthCountsOnlyBlanksAsTrailing) {
         {"Koc       ", 3},           {"          ", 0},  {"Ikizler   ", 7}, {"abcdefghij", 10},
         {std::string(10, '\0'), 10}, {"ab\t       ", 3}, {" a        ", 2},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         dialogue::FixedText text{};
         std::copy(c.text.begin(), c.text.end(), text.begin());
         EXPECT_EQ(dialogue::trimmedLength(text), c.length) << escaped(c.text);

@@ -55,7 +55,7 @@ ReadOutcome readValues(fake::Settings settings, int count) {
 
 // Typed lines as a console hands them over: one line, CR LF included, per
 // read request.
-std::vector<std::string> consoleLines(const std::string &text) {
+std::vector<std::string> consoleLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -70,7 +70,7 @@ std::vector<std::string> consoleLines(const std::string &text) {
 enum class Where { Both, Console, Redirected };
 
 struct ReadCase {
-    const char *name;
+    const char* name;
     std::string input;
     int32_t value; // expected when error is 0; untouched for a null value
     int error;
@@ -138,7 +138,7 @@ const ReadCase readCases[] = {
     {"LongQuotedItem", "'" + std::string(300, '7') + "'\r\n", 0, 6504, Where::Redirected},
 };
 
-void checkOutcome(const ReadCase &c, const ReadOutcome &outcome) {
+void checkOutcome(const ReadCase& c, const ReadOutcome& outcome) {
     if (c.error != 0) {
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.error, c.error);
@@ -152,7 +152,7 @@ void checkOutcome(const ReadCase &c, const ReadOutcome &outcome) {
 
 std::vector<ReadCase> casesFor(Where where) {
     std::vector<ReadCase> cases;
-    for (const ReadCase &c : readCases) {
+    for (const ReadCase& c : readCases) {
         if (c.where == Where::Both || c.where == where) {
             cases.push_back(c);
         }
@@ -160,9 +160,7 @@ std::vector<ReadCase> casesFor(Where where) {
     return cases;
 }
 
-std::string caseName(const testing::TestParamInfo<ReadCase> &info) {
-    return info.param.name;
-}
+std::string caseName(const testing::TestParamInfo<ReadCase>& info) { return info.param.name; }
 
 class ReadAtConsoleTest : public testing::TestWithParam<ReadCase> {};
 
@@ -186,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadRedirectedTest, testing::ValuesIn(casesFor(
 // Where each READ starts: one READ per line, whatever the line held after
 // its value.
 struct SequenceCase {
-    const char *name;
+    const char* name;
     std::string input;
     std::vector<int32_t> values;
 };
@@ -204,21 +202,21 @@ const SequenceCase sequenceCases[] = {
 class ReadSequenceTest : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(ReadSequenceTest, RedirectedReadsStartOnTheNextLine) {
-    const SequenceCase &c = GetParam();
+    const SequenceCase& c = GetParam();
     ReadOutcome outcome = readValues(fake::redirected(c.input), static_cast<int>(c.values.size()));
     EXPECT_FALSE(outcome.exitCode.has_value());
     EXPECT_EQ(outcome.values, c.values);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadSequenceTest, testing::ValuesIn(sequenceCases),
-                         [](const testing::TestParamInfo<SequenceCase> &info) {
+                         [](const testing::TestParamInfo<SequenceCase>& info) {
                              return std::string(info.param.name);
                          });
 
 // A full block of 132 bytes ends nowhere in particular: what stands across
 // its end is read on from the next block.
 struct BoundaryCase {
-    const char *name;
+    const char* name;
     std::string input;
     std::vector<int32_t> values;
 };
@@ -233,14 +231,14 @@ const BoundaryCase boundaryCases[] = {
 class ReadAcrossBlocksTest : public testing::TestWithParam<BoundaryCase> {};
 
 TEST_P(ReadAcrossBlocksTest, ReadsOnIntoTheNextBlock) {
-    const BoundaryCase &c = GetParam();
+    const BoundaryCase& c = GetParam();
     ReadOutcome outcome = readValues(fake::redirected(c.input), static_cast<int>(c.values.size()));
     EXPECT_FALSE(outcome.exitCode.has_value()) << "error " << outcome.error;
     EXPECT_EQ(outcome.values, c.values);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadAcrossBlocksTest, testing::ValuesIn(boundaryCases),
-                         [](const testing::TestParamInfo<BoundaryCase> &info) {
+                         [](const testing::TestParamInfo<BoundaryCase>& info) {
                              return std::string(info.param.name);
                          });
 

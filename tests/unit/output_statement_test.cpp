@@ -18,9 +18,9 @@ using testing_support::escaped;
 using testing_support::readReport;
 using Statement = std::vector<std::string>;
 
-void write(const Statement &items) {
+void write(const Statement& items) {
     console::beginConsoleWrite();
-    for (const std::string &item : items) {
+    for (const std::string& item : items) {
         console::putCharacterItem(item.data(), static_cast<int32_t>(item.size()));
     }
     console::endConsoleWrite();
@@ -29,7 +29,7 @@ void write(const Statement &items) {
 // The requests made on standard output, each one as it was passed.
 std::vector<std::string> outputRequests() {
     std::vector<std::string> requests;
-    for (const fake::WriteRequest &request : fake::writes()) {
+    for (const fake::WriteRequest& request : fake::writes()) {
         if (request.stream == platform::Stream::Output) {
             requests.push_back(escaped(request.bytes));
         }
@@ -37,16 +37,16 @@ std::vector<std::string> outputRequests() {
     return requests;
 }
 
-std::vector<std::string> escapedAll(const std::vector<std::string> &requests) {
+std::vector<std::string> escapedAll(const std::vector<std::string>& requests) {
     std::vector<std::string> result;
-    for (const std::string &request : requests) {
+    for (const std::string& request : requests) {
         result.push_back(escaped(request));
     }
     return result;
 }
 
 struct RecordCase {
-    const char *name;
+    const char* name;
     std::vector<Statement> statements;
     std::vector<std::string> requests;
 };
@@ -88,7 +88,7 @@ TEST_P(RecordTest, RequestsOnStandardOutput) {
         fake::reset(interactive ? fake::atConsole({}) : fake::redirected(""));
         console::openConsoleConnections();
         auto exit = fake::runPiece([] {
-            for (const Statement &statement : GetParam().statements) {
+            for (const Statement& statement : GetParam().statements) {
                 write(statement);
             }
         });
@@ -99,7 +99,7 @@ TEST_P(RecordTest, RequestsOnStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, RecordTest, testing::ValuesIn(recordCases),
-                         [](const testing::TestParamInfo<RecordCase> &info) {
+                         [](const testing::TestParamInfo<RecordCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -142,7 +142,7 @@ fake::WriteHook failOutputRequest(int failing, platform::WriteResult result) {
 }
 
 struct FailureCase {
-    const char *name;
+    const char* name;
     platform::WriteResult result;
     int error; // 0 when the dialogue goes on
 };
@@ -187,7 +187,7 @@ TEST_P(WriteFailureTest, RecordCharactersFail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, WriteFailureTest, testing::ValuesIn(failureCases),
-                         [](const testing::TestParamInfo<FailureCase> &info) {
+                         [](const testing::TestParamInfo<FailureCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -8,7 +8,7 @@
 namespace {
 
 struct ParseCase {
-    const char *name;
+    const char* name;
     std::string text;
     int32_t value; // when error is 0
     int32_t error;
@@ -17,7 +17,7 @@ struct ParseCase {
 class ParseIntegerTest : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseIntegerTest, GivesValueOrError) {
-    const ParseCase &c = GetParam();
+    const ParseCase& c = GetParam();
     console::ParsedInteger parsed = console::parseInteger(c.text.c_str());
     EXPECT_EQ(parsed.error, c.error) << "text \"" << c.text << "\"";
     if (c.error == 0) {
@@ -84,7 +84,7 @@ const ParseCase parseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseIntegerTest, testing::ValuesIn(parseCases),
-                         [](const testing::TestParamInfo<ParseCase> &info) {
+                         [](const testing::TestParamInfo<ParseCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -6,7 +6,7 @@ namespace testing_support {
 
 namespace {
 
-bool take(std::string_view &rest, std::string_view expected) {
+bool take(std::string_view& rest, std::string_view expected) {
     if (rest.substr(0, expected.size()) != expected) {
         return false;
     }

@@ -20,7 +20,7 @@ using testing_support::escaped;
 
 std::vector<std::string> errorRequests() {
     std::vector<std::string> requests;
-    for (const fake::WriteRequest &request : fake::writes()) {
+    for (const fake::WriteRequest& request : fake::writes()) {
         if (request.stream == platform::Stream::Error) {
             requests.push_back(escaped(request.bytes));
         }
@@ -29,7 +29,7 @@ std::vector<std::string> errorRequests() {
 }
 
 struct ReportCase {
-    const char *name;
+    const char* name;
     runtime::RunTimeError error;
     std::vector<std::string> pieces; // escaped, one per write request
 };
@@ -63,7 +63,7 @@ TEST_P(ReportTest, PiecesInOrderThenExitCodeOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReportTest, testing::ValuesIn(reportCases),
-                         [](const testing::TestParamInfo<ReportCase> &info) {
+                         [](const testing::TestParamInfo<ReportCase>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -80,7 +80,7 @@ TEST(RaiseRunTimeError, NamesTheConnectionForTransfersOnly) {
          "\r\nrun-time error F6501: WRITE(CON)\r\n- " + message + "\r\n"},
         {runtime::StatementKind::None, "\r\nrun-time error F6501\r\n- " + message + "\r\n"},
     };
-    for (const Raised &c : cases) {
+    for (const Raised& c : cases) {
         fake::reset(fake::redirected(""));
         console::openConsoleConnections();
         auto exit = fake::runPiece([&] { runtime::raiseRunTimeError(6501, c.kind); });

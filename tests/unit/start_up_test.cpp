@@ -18,7 +18,7 @@ using testing_support::wholeRun;
 const std::string normalInput = "3\r\n25\r\n\r\n";
 
 struct StartUpFailureCase {
-    const char *name;
+    const char* name;
     int failingAllocation;
     std::string errors;
 };
@@ -49,7 +49,7 @@ TEST_P(StartUpFailureTest, ShortMessageAndExitCode255) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, StartUpFailureTest, testing::ValuesIn(startUpFailureCases),
-                         [](const testing::TestParamInfo<StartUpFailureCase> &info) {
+                         [](const testing::TestParamInfo<StartUpFailureCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -19,7 +19,7 @@ inline std::string bannerLines() {
            "\r\n";
 }
 
-inline std::string repeated(const std::string &text, int times) {
+inline std::string repeated(const std::string& text, int times) {
     std::string bytes;
     for (int i = 0; i < times; ++i) {
         bytes += text;
@@ -28,7 +28,7 @@ inline std::string repeated(const std::string &text, int times) {
 }
 
 // Up to and including the sign's line, which stays open.
-inline std::string throughResult(int wrongMonths, int wrongDays, const std::string &sign) {
+inline std::string throughResult(int wrongMonths, int wrongDays, const std::string& sign) {
     return bannerLines() + "Hangi ay dogdunuz?(rakam olarak)" +
            repeated("\r\nYanlis ay girdiniz. Tekrar deneyiniz.", wrongMonths) +
            "\r\nAyin kacinda dogdunuz?(rakam olarak)" +
@@ -38,7 +38,7 @@ inline std::string throughResult(int wrongMonths, int wrongDays, const std::stri
 
 // A whole normal run: the pause's line end and message, and the line end of
 // the end of the run.
-inline std::string wholeRun(int wrongMonths, int wrongDays, const std::string &sign) {
+inline std::string wholeRun(int wrongMonths, int wrongDays, const std::string& sign) {
     return throughResult(wrongMonths, wrongDays, sign) +
            "\r\nProgrami sonlandirmak icin enter a basiniz.\r\n\r\n";
 }
