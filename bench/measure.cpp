@@ -1,20 +1,25 @@
-// Runs a program a number of times, each run with standard input from a
-// file and standard output to a file (truncated for each run), and prints
-// the totals of the runs: wall, user and system time in seconds, and the
-// largest peak resident memory of one run in KiB.
+// Runs a program with standard input from a file and standard output to a
+// file (truncated for each run), and prints what the run cost.
 //
-// Usage: measure RUNS INPUT OUTPUT PROGRAM [ARGUMENT...]
-// Prints: wall=S user=S sys=S maxrss_kib=K
+//   measure RUNS INPUT OUTPUT PROGRAM [ARGUMENT...]
+//       runs the program RUNS times one after the other and prints the
+//       totals: "wall=S user=S sys=S" in seconds.
+//   measure --peak INPUT OUTPUT PROGRAM [ARGUMENT...]
+//       runs it once and prints "peak_kib=K", the largest resident memory
+//       of the run, read from the system just before the process ends.
+//
+// The peak is not taken from the resource usage of the child: the system
+// adds the memory of the process before exec to it, and keeps its counters
+// only roughly, by a few hundred KiB, which is the size of what is measured.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -28,49 +33,135 @@ double now() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
-} // namespace
+struct Run {
+    const char *input;
+    const char *output;
+    char **command;
+};
 
-int main(int argc, char **argv) {
-    if (argc < 5) {
-        std::fputs("usage: measure RUNS INPUT OUTPUT PROGRAM [ARGUMENT...]\n", stderr);
-        return 2;
+[[noreturn]] void startChild(const Run &run, bool traced) {
+    int in = open(run.input, O_RDONLY);
+    int out = open(run.output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0) {
+        _exit(126);
     }
-    long runs = std::strtol(argv[1], nullptr, 10);
-    const char *input = argv[2];
-    const char *output = argv[3];
-    char **command = argv + 4;
+    close(in);
+    close(out);
+    if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) < 0) {
+        _exit(126);
+    }
+    execv(run.command[0], run.command);
+    _exit(127);
+}
 
+bool endedNormally(int status, const char *program) {
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return true;
+    }
+    std::fprintf(stderr, "measure: %s did not end normally\n", program);
+    return false;
+}
+
+// The high-water mark of the process's resident memory, in KiB, or -1.
+long residentPeak(pid_t process) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(process));
+    FILE *status = std::fopen(path, "r");
+    if (status == nullptr) {
+        return -1;
+    }
+    long peak = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0) {
+            peak = std::strtol(line + 6, nullptr, 10);
+        }
+    }
+    std::fclose(status);
+    return peak;
+}
+
+int measureTimes(long runs, const Run &run) {
     double user = 0;
     double system = 0;
-    long peak = 0;
     double start = now();
     for (long i = 0; i < runs; ++i) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input, O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output,
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t child = 0;
-        int error = posix_spawn(&child, command[0], &actions, nullptr, command, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (error != 0) {
-            std::fprintf(stderr, "measure: cannot start %s\n", command[0]);
+        // A plain fork: the child's exec then costs what any program's does.
+        pid_t child = fork();
+        if (child == 0) {
+            startChild(run, false);
+        }
+        if (child < 0) {
+            std::perror("measure: fork");
             return 1;
         }
         int status = 0;
         rusage usage{};
-        if (wait4(child, &status, 0, &usage) < 0 || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "measure: %s did not end normally\n", command[0]);
+        if (wait4(child, &status, 0, &usage) < 0 || !endedNormally(status, run.command[0])) {
             return 1;
         }
         user += seconds(usage.ru_utime);
         system += seconds(usage.ru_stime);
-        if (usage.ru_maxrss > peak) {
-            peak = usage.ru_maxrss;
-        }
     }
     double wall = now() - start;
-    std::printf("wall=%.6f user=%.6f sys=%.6f maxrss_kib=%ld\n", wall, user, system, peak);
+    std::printf("wall=%.6f user=%.6f sys=%.6f\n", wall, user, system);
     return 0;
+}
+
+// The child stops after its exec and again as it exits, while its memory is
+// still there to be read. Nothing else of the run is traced.
+int measurePeak(const Run &run) {
+    pid_t child = fork();
+    if (child == 0) {
+        startChild(run, true);
+    }
+    if (child < 0) {
+        std::perror("measure: fork");
+        return 1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) < 0 || !WIFSTOPPED(status)) {
+        std::fprintf(stderr, "measure: %s did not start\n", run.command[0]);
+        return 1;
+    }
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT);
+    ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    long peak = -1;
+    for (;;) {
+        if (waitpid(child, &status, 0) < 0) {
+            std::perror("measure: waitpid");
+            return 1;
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            break;
+        }
+        int signal = 0;
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+            peak = residentPeak(child);
+        } else {
+            signal = WSTOPSIG(status); // passed on as it came
+        }
+        ptrace(PTRACE_CONT, child, nullptr, signal);
+    }
+    if (!endedNormally(status, run.command[0]) || peak < 0) {
+        return 1;
+    }
+    std::printf("peak_kib=%ld\n", peak);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc >= 5 && std::strcmp(argv[1], "--peak") == 0) {
+        return measurePeak({argv[2], argv[3], argv + 4});
+    }
+    if (argc >= 5) {
+        long runs = std::strtol(argv[1], nullptr, 10);
+        return measureTimes(runs, {argv[2], argv[3], argv + 4});
+    }
+    std::fputs("usage: measure RUNS INPUT OUTPUT PROGRAM [ARGUMENT...]\n"
+               "       measure --peak INPUT OUTPUT PROGRAM [ARGUMENT...]\n",
+               stderr);
+    return 2;
 }
