@@ -1,4 +1,2 @@
 // The start-up floor: a statically linked program that only exits.
-int main() {
-    return 0;
-}
+int main() { return 0; }

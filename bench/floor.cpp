@@ -26,9 +26,7 @@ void put(std::string_view bytes) {
     }
 }
 
-void lineEnd() {
-    put("\r\n");
-}
+void lineEnd() { put("\r\n"); }
 
 // Moves past the next LF, reading blocks as they are used up. False at the
 // end of the input.
@@ -42,9 +40,9 @@ bool skipLine() {
             position = 0;
             filled = static_cast<std::size_t>(n);
         }
-        const void *found = std::memchr(block + position, '\n', filled - position);
+        const void* found = std::memchr(block + position, '\n', filled - position);
         if (found != nullptr) {
-            position = static_cast<std::size_t>(static_cast<const char *>(found) - block) + 1;
+            position = static_cast<std::size_t>(static_cast<const char*>(found) - block) + 1;
             return true;
         }
         position = filled;
@@ -53,7 +51,7 @@ bool skipLine() {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         return 2;
     }

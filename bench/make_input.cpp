@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fputs("usage: make_input N\n", stderr);
         return 2;
     }
-    char *end = nullptr;
+    char* end = nullptr;
     long long count = std::strtoll(argv[1], &end, 10);
     if (*argv[1] == 0 || *end != 0 || count < 0) {
         std::fputs("make_input: N must be a count\n", stderr);

@@ -23,9 +23,7 @@
 
 namespace {
 
-double seconds(const timeval &t) {
-    return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
-}
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
 double now() {
     timespec t{};
@@ -34,12 +32,12 @@ double now() {
 }
 
 struct Run {
-    const char *input;
-    const char *output;
-    char **command;
+    const char* input;
+    const char* output;
+    char** command;
 };
 
-[[noreturn]] void startChild(const Run &run, bool traced) {
+[[noreturn]] void startChild(const Run& run, bool traced) {
     int in = open(run.input, O_RDONLY);
     int out = open(run.output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0) {
@@ -54,7 +52,7 @@ struct Run {
     _exit(127);
 }
 
-bool endedNormally(int status, const char *program) {
+bool endedNormally(int status, const char* program) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         return true;
     }
@@ -66,7 +64,7 @@ bool endedNormally(int status, const char *program) {
 long residentPeak(pid_t process) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(process));
-    FILE *status = std::fopen(path, "r");
+    FILE* status = std::fopen(path, "r");
     if (status == nullptr) {
         return -1;
     }
@@ -81,7 +79,7 @@ long residentPeak(pid_t process) {
     return peak;
 }
 
-int measureTimes(long runs, const Run &run) {
+int measureTimes(long runs, const Run& run) {
     double user = 0;
     double system = 0;
     double start = now();
@@ -110,7 +108,7 @@ int measureTimes(long runs, const Run &run) {
 
 // The child stops after its exec and again as it exits, while its memory is
 // still there to be read. Nothing else of the run is traced.
-int measurePeak(const Run &run) {
+int measurePeak(const Run& run) {
     pid_t child = fork();
     if (child == 0) {
         startChild(run, true);
@@ -152,7 +150,7 @@ int measurePeak(const Run &run) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc >= 5 && std::strcmp(argv[1], "--peak") == 0) {
         return measurePeak({argv[2], argv[3], argv + 4});
     }
