@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -226,9 +228,61 @@ int32_t runCommandInterpreter(const char* text, int32_t length) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void* allocate(std::size_t size) { return std::malloc(size); }
+namespace {
 
-void release(void* block) { std::free(block); }
+// The run-time's blocks carry a header that says which size they are. Small
+// blocks are kept on a list of their size when released and handed out
+// again from there: every output statement allocates its item copies and
+// releases them, and a list hands back the same blocks for a fraction of
+// what the general heap costs. Larger blocks go to the heap directly.
+struct alignas(std::max_align_t) BlockHeader {
+    std::size_t sizeClass; // the list it returns to, or largeBlock
+    BlockHeader* nextFree; // while on its list
+};
+
+constexpr std::size_t sizeUnit = sizeof(BlockHeader);
+constexpr std::size_t smallClasses = 16; // up to 16 units of bytes
+constexpr std::size_t largeBlock = smallClasses + 1;
+
+BlockHeader* freeBlocks[smallClasses + 1] = {};
+
+} // namespace
+
+void* allocate(std::size_t size) {
+    std::size_t sizeClass = (size + sizeUnit - 1) / sizeUnit;
+    if (size <= smallClasses * sizeUnit) {
+        BlockHeader* block = freeBlocks[sizeClass];
+        if (block != nullptr) {
+            freeBlocks[sizeClass] = block->nextFree;
+            return block + 1;
+        }
+        size = sizeClass * sizeUnit;
+    } else {
+        if (size > SIZE_MAX - sizeof(BlockHeader)) {
+            return nullptr;
+        }
+        sizeClass = largeBlock;
+    }
+    auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (block == nullptr) {
+        return nullptr;
+    }
+    block->sizeClass = sizeClass;
+    return block + 1;
+}
+
+void release(void* area) {
+    if (area == nullptr) {
+        return;
+    }
+    BlockHeader* block = static_cast<BlockHeader*>(area) - 1;
+    if (block->sizeClass == largeBlock) {
+        std::free(block);
+        return;
+    }
+    block->nextFree = freeBlocks[block->sizeClass];
+    freeBlocks[block->sizeClass] = block;
+}
 
 void exitProcess(int code) { std::exit(code); }
 
