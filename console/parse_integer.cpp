@@ -66,7 +66,8 @@ ParsedInteger parseInBase(const unsigned char* p, uint32_t base, bool negative) 
 
 ParsedInteger parseInteger(const char* text) {
     // The one negative value whose magnitude does not fit the decimal limit.
-    if (std::strcmp(text, "-2147483648") == 0) {
+    // Its sign is looked at first: most texts are then done with at once.
+    if (text[0] == '-' && std::strcmp(text, "-2147483648") == 0) {
         return {-2147483647 - 1, 0};
     }
     const auto* p = reinterpret_cast<const unsigned char*>(text);
