@@ -67,6 +67,18 @@ void dropFirstByteOfNextLine() {
 
 bool isBlank(char b) { return b == ' ' || b == '\t'; }
 
+// The bytes that a rule of the scan other than the last is about: line
+// ends, blanks, parentheses, quotes, the asterisk, comma and slash.
+constexpr std::array<bool, 256> ruledBytes = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char b : {'\r', '\n', ' ', '\t', '(', ')', '\'', '"', '*', ',', '/'}) {
+        table[b] = true;
+    }
+    return table;
+}();
+
+bool isRuled(char b) { return ruledBytes[static_cast<unsigned char>(b)]; }
+
 // Scans one value. True when it is not null, with its text in itemText.
 bool scanValue(ReadStatementState& state) {
     state.itemLength = 0;
@@ -74,6 +86,12 @@ bool scanValue(ReadStatementState& state) {
     state.lineEnded = false;
     for (;;) {
         char b = takeInputByte();
+        // Digits and the like go straight to the text, as the last rule has
+        // it, unless a quote is open.
+        if (!isRuled(b) && state.itemMode != ItemMode::Quoted) {
+            appendToItem(state, b);
+            continue;
+        }
         if (b == '\r' || b == '\n') {
             stepBackInput();
             endInputRecord();
