@@ -1,0 +1,66 @@
+// A standard input of 100 MB of blanks with no line end. The month's READ
+// skips blanks block by block and never holds more than one block, so the
+// run's peak memory is that of a run with almost no input; the end of the
+// input then ends the READ with 6501.
+#include "tests/faults/limited_run.h"
+#include "tests/program/program_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace fault_tests {
+namespace {
+
+using program_tests::afterBanner;
+using program_tests::isReport;
+using program_tests::monthQuestion;
+using program_tests::programCommand;
+using program_tests::sameBytes;
+
+constexpr std::size_t largeInput = 100u << 20;
+// Far below the size of the input, far above what the run's own buffers and
+// a sanitizer's bookkeeping move by between the two runs.
+constexpr long allowedGrowthKilobytes = 16 * 1024;
+
+std::filesystem::path writeBlanks(const process_runner::TemporaryDirectory& directory,
+                                  const std::string& name, std::size_t size) {
+    auto path = directory.path() / name;
+    std::ofstream file(path, std::ios::binary);
+    const std::string block(1u << 20, ' ');
+    for (std::size_t left = size; left > 0;) {
+        std::size_t part = std::min(left, block.size());
+        file.write(block.data(), static_cast<std::streamsize>(part));
+        left -= part;
+    }
+    return path;
+}
+
+TEST(PosixLargeInput, BlanksWithoutLineEndEndWith6501InFlatMemory) {
+    process_runner::TemporaryDirectory directory;
+    auto small = writeBlanks(directory, "small", 10);
+    auto large = writeBlanks(directory, "large", largeInput);
+    ASSERT_EQ(std::filesystem::file_size(large), largeInput);
+
+    LimitedOutcome baseline =
+        runLimited(programCommand(), {small, directory.path() / "small.out", {}});
+    LimitedOutcome outcome =
+        runLimited(programCommand(), {large, directory.path() / "large.out", {}});
+
+    for (const LimitedOutcome* run : {&baseline, &outcome}) {
+        ASSERT_TRUE(run->exited) << "signal " << run->signal
+                                 << (run->timedOut ? ", timed out" : "");
+        EXPECT_EQ(run->exitCode, 1);
+        EXPECT_PRED_FORMAT3(isReport, run->err, 6501, "READ");
+    }
+    EXPECT_PRED_FORMAT2(sameBytes, directory.readFile("large.out").value_or("<no file>"),
+                        afterBanner({std::string(monthQuestion)}) + "\r\n");
+    EXPECT_LT(outcome.peakResidentKilobytes - baseline.peakResidentKilobytes,
+              allowedGrowthKilobytes)
+        << "peak memory " << outcome.peakResidentKilobytes << " KiB with 100 MiB of input, "
+        << baseline.peakResidentKilobytes << " KiB with 10 bytes";
+}
+
+} // namespace
+} // namespace fault_tests

@@ -1,0 +1,76 @@
+// Standard output on a file that fills up in the middle of the dialogue
+// (a file size limit: writes past it fail with EFBIG). The first record that
+// cannot be written whole ends the run with 6422, and the file holds every
+// byte written before it; a line end or the pause's message that does not
+// fit is let go, as the program never examines those writes.
+#include "tests/faults/limited_run.h"
+#include "tests/program/program_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fault_tests {
+namespace {
+
+using program_tests::completedRun;
+using program_tests::dayQuestion;
+using program_tests::isReport;
+using program_tests::monthQuestion;
+using program_tests::pauseMessage;
+using program_tests::programCommand;
+using program_tests::sameBytes;
+
+// What the whole run writes with the input below.
+const std::string wholeRun =
+    completedRun({std::string(monthQuestion), std::string(dayQuestion)}, "Koc");
+
+struct LimitCase {
+    const char* name;
+    std::size_t limit; // bytes the file may hold
+    int exitCode;      // 1 comes with a 6422 report of the WRITE
+};
+
+std::size_t offsetOf(std::string_view text, std::size_t into) { return wholeRun.find(text) + into; }
+
+class PosixOutputFillsUp : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(PosixOutputFillsUp, KeepsEverythingWrittenBeforeTheFailingRecord) {
+    const LimitCase& test = GetParam();
+    process_runner::TemporaryDirectory directory;
+    auto input = directory.writeFile("input", "3\r\n25\r\n\r\n");
+    auto output = directory.path() / "output";
+
+    LimitedOutcome outcome = runLimited(programCommand(), {input, output, test.limit});
+
+    ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal
+                                << (outcome.timedOut ? ", timed out" : "");
+    EXPECT_EQ(outcome.exitCode, test.exitCode);
+    if (test.exitCode == 1) {
+        EXPECT_PRED_FORMAT3(isReport, outcome.err, 6422, "WRITE");
+    } else {
+        EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    }
+    EXPECT_PRED_FORMAT2(sameBytes, directory.readFile("output").value_or("<no file>"),
+                        wholeRun.substr(0, test.limit));
+}
+
+INSTANTIATE_TEST_SUITE_P(PosixLimits, PosixOutputFillsUp,
+                         testing::Values(
+                             // The second banner row's line end fails unexamined; its characters
+                             // then fail and raise.
+                             LimitCase{"AtTheEndOfTheFirstRow", 35, 1},
+                             // Only the CR of the line end fits.
+                             LimitCase{"BetweenCrAndLf", 36, 1},
+                             // A row is cut: part of its request is taken, the rest fails.
+                             LimitCase{"InsideTheSecondRow", 50, 1},
+                             LimitCase{"InsideTheMonthQuestion", offsetOf(monthQuestion, 10), 1},
+                             LimitCase{"InsideTheDayQuestion", offsetOf(dayQuestion, 1), 1},
+                             LimitCase{"InsideTheResultLine", offsetOf("Burcunuz", 4), 1},
+                             LimitCase{"InsideThePauseMessage", offsetOf(pauseMessage, 10), 0},
+                             LimitCase{"BeforeTheLastLineEnd", wholeRun.size() - 2, 0},
+                             LimitCase{"RoomForEverything", wholeRun.size(), 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace fault_tests

@@ -1,0 +1,97 @@
+// The built program when its standard streams are closed or are not what a
+// stream should be. A closed descriptor counts as a character device, so a
+// closed standard input is read as a console would be, and its read fails.
+#include "tests/faults/limited_run.h"
+#include "tests/program/program_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace fault_tests {
+namespace {
+
+using process_runner::ErrorTo;
+using process_runner::Input;
+using process_runner::Outcome;
+using process_runner::OutputTo;
+using program_tests::afterBanner;
+using program_tests::exitedWith;
+using program_tests::isReport;
+using program_tests::monthQuestion;
+using program_tests::programCommand;
+using program_tests::sameBytes;
+
+const std::string monthAsked = afterBanner({std::string(monthQuestion)});
+
+// Standard output is a pipe, so the console is not interactive: the READ
+// leaves the question's line open, and the end of the run ends it.
+TEST(PosixInputClosed, TheMonthsReadFailsWith6500) {
+    Outcome outcome =
+        process_runner::run(programCommand(), {Input::closed(), OutputTo::Pipe, ErrorTo::Pipe});
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, monthAsked + "\r\n");
+    EXPECT_PRED_FORMAT3(isReport, outcome.err, 6500, "READ");
+}
+
+// With standard output closed too, both count as devices and the console is
+// interactive: the read still fails, and nothing of the dialogue is seen.
+TEST(PosixInputClosed, WithOutputClosedTooTheReadFailsWith6500) {
+    Outcome outcome =
+        process_runner::run(programCommand(), {Input::closed(), OutputTo::Closed, ErrorTo::Pipe});
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
+    EXPECT_PRED_FORMAT3(isReport, outcome.err, 6500, "READ");
+}
+
+// Standard output on the null device, a real character device: interactive.
+TEST(PosixInputClosed, WithOutputOnTheNullDeviceTheReadFailsWith6500) {
+    LimitedOutcome outcome =
+        runLimited(programCommand(), {std::nullopt, std::filesystem::path("/dev/null"), {}});
+    ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal;
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_PRED_FORMAT3(isReport, outcome.err, 6500, "READ");
+}
+
+TEST(PosixInputDirectory, TheMonthsReadFailsWith6500) {
+    process_runner::TemporaryDirectory directory;
+    Outcome outcome =
+        process_runner::run(programCommand(), {Input::fromPath(directory.path().string()),
+                                               OutputTo::Pipe, ErrorTo::Pipe});
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, monthAsked + "\r\n");
+    EXPECT_PRED_FORMAT3(isReport, outcome.err, 6500, "READ");
+}
+
+// Neither the dialogue nor a report can be written: the writes that fail
+// change nothing, and the exit code alone tells how the run ended.
+struct BothClosedCase {
+    const char* name;
+    const char* input;
+    int exitCode;
+};
+
+class PosixOutputAndErrorClosed : public testing::TestWithParam<BothClosedCase> {};
+
+TEST_P(PosixOutputAndErrorClosed, EndsWithTheExitCodeOfTheRun) {
+    const BothClosedCase& test = GetParam();
+    Outcome outcome = process_runner::run(
+        programCommand(), {Input::file(test.input), OutputTo::Closed, ErrorTo::Closed});
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, test.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixRuns, PosixOutputAndErrorClosed,
+    testing::Values(BothClosedCase{"WholeRun", "3\r\n25\r\n\r\n", 0},
+                    BothClosedCase{"RejectedValuesThenWholeRun", "13\r\n3\r\n32\r\n25\r\n\r\n", 0},
+                    BothClosedCase{"EmptyInput", "", 1}, BothClosedCase{"NotANumber", "abc\r\n", 1},
+                    BothClosedCase{"EndAtThePause", "3\r\n25\r\n", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PosixAllStreamsClosed, TheReadFailsAndTheRunEndsWithExitCodeOne) {
+    Outcome outcome =
+        process_runner::run(programCommand(), {Input::closed(), OutputTo::Closed, ErrorTo::Closed});
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
+}
+
+} // namespace
+} // namespace fault_tests
