@@ -1,0 +1,78 @@
+// What the program-level tests share: how the built program is started, the
+// bytes its dialogue writes, a stand-in command interpreter that records how
+// it was called, and checks that show differing bytes escaped.
+#pragma once
+
+#include "tests/support/process_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace process_runner {
+// How a failing case's parameters show in gtest's messages.
+inline void PrintTo(InputFrom from, std::ostream* out) {
+    *out << (from == InputFrom::File ? "file" : from == InputFrom::Pipe ? "pipe" : "other");
+}
+} // namespace process_runner
+
+namespace program_tests {
+
+// The dialogue's texts, as a user sees them.
+inline constexpr std::string_view bannerRows[] = {
+    "*   *  ****   *   *     *****   ***",
+    "*   *  *   *  *   *         *  *   *",
+    "*   *  *   *  *   *        *   *   *",
+    "*****  *   *  *   *       *     ***",
+    "*   *  *   *  *   *       *    *   *",
+    "*   *  *   *  *   *       *    *   *",
+    "*   *  ****    ***        *     ***   Velro Tanabek",
+};
+inline constexpr std::string_view monthQuestion = "Hangi ay dogdunuz?(rakam olarak)";
+inline constexpr std::string_view monthError = "Yanlis ay girdiniz. Tekrar deneyiniz.";
+inline constexpr std::string_view dayQuestion = "Ayin kacinda dogdunuz?(rakam olarak)";
+inline constexpr std::string_view dayError = "Yanlis bir gun girdiniz. Tekrar deneyiniz.";
+inline constexpr std::string_view pauseMessage = "Programi sonlandirmak icin enter a basiniz.";
+
+// The banner and its empty line, then each of the lines with the CR LF that
+// ends the line before it. Nothing follows the last line.
+std::string afterBanner(const std::vector<std::string>& lines);
+
+// Standard output of a run that reaches its end: the banner, the lines, the
+// result line "Burcunuz <sign>.", the pause's message with its CR LF, and the
+// CR LF of the end of the run.
+std::string completedRun(const std::vector<std::string>& lines, std::string_view sign);
+
+// The command that starts the program: $TARIH_LAUNCHER (split at blanks,
+// for example "wine") in front of $TARIH_PROGRAM, or of the program built
+// with these tests. A generous time limit when a launcher is used.
+process_runner::Command
+programCommand(process_runner::Environment environment = process_runner::inheritedEnvironment());
+
+// Writes an executable script "recorder" into the directory that, when run,
+// writes the path it was started by and each of its arguments, one a line,
+// to the file recordedArgumentsFile in the same directory. Returns its path.
+std::string writeRecorder(const process_runner::TemporaryDirectory& directory);
+inline constexpr const char* recordedArgumentsFile = "argv.txt";
+
+// The bytes equal, or a failure that shows both escaped and where they part.
+testing::AssertionResult sameBytes(const char* actualExpression, const char* expectedExpression,
+                                   std::string_view actual, std::string_view expected);
+
+// The bytes are exactly one run-time error report for the number and the
+// statement ("READ", "WRITE", or "" for one outside a data transfer):
+// "\r\nrun-time error F<number>: READ(CON)\r\n- <message>\r\n", or for ""
+// "\r\nrun-time error F<number>\r\n- <message>\r\n". The message may be any
+// non-empty printable lower-case text.
+testing::AssertionResult isReport(const char* bytesExpression, const char* numberExpression,
+                                  const char* statementExpression, std::string_view bytes,
+                                  int number, std::string_view statement);
+
+// The run ended by itself, in time, with the exit code.
+testing::AssertionResult exitedWith(const char* outcomeExpression, const char* codeExpression,
+                                    const process_runner::Outcome& outcome, int code);
+
+} // namespace program_tests

@@ -1,0 +1,157 @@
+// The closing pause with standard input from a file and from a pipe: which
+// replies run a command, and exactly how the command interpreter is called.
+// A shell script stands in for the interpreter, so these cases are POSIX's.
+#include "tests/program/program_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <tuple>
+
+namespace program_tests {
+namespace {
+
+using process_runner::Input;
+using process_runner::InputFrom;
+using process_runner::Outcome;
+using process_runner::TemporaryDirectory;
+
+const std::string Q1(monthQuestion);
+const std::string Q2(dayQuestion);
+
+struct PauseCase {
+    const char* name;
+    friend void PrintTo(const PauseCase& test, std::ostream* out) { *out << test.name; }
+    std::string input;
+    std::optional<std::string> command; // the text run, or nullopt when nothing runs
+};
+
+class PosixRedirectedPause : public testing::TestWithParam<std::tuple<PauseCase, InputFrom>> {};
+
+TEST_P(PosixRedirectedPause, RunsTheTrimmedReplyThroughComspec) {
+    const auto& [test, from] = GetParam();
+    TemporaryDirectory directory;
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["COMSPEC"] = writeRecorder(directory);
+    process_runner::Command command = programCommand(environment);
+    command.workingDirectory = directory.path();
+    process_runner::Streams streams;
+    streams.input = from == InputFrom::File ? Input::file(test.input) : Input::pipe(test.input);
+
+    Outcome outcome = process_runner::run(command, streams);
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    std::optional<std::string> recorded = directory.readFile(recordedArgumentsFile);
+    if (test.command) {
+        ASSERT_TRUE(recorded) << "the interpreter did not run";
+        EXPECT_PRED_FORMAT2(sameBytes, *recorded,
+                            environment["COMSPEC"] + "\n-c\n" + *test.command + "\n");
+    } else {
+        EXPECT_FALSE(recorded) << "the interpreter ran: \""
+                               << process_runner::escapeBytes(recorded.value_or("")) << "\"";
+    }
+}
+
+const std::string twoHundred = [] {
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        text += "abcdefghi" + std::to_string(i % 10);
+    }
+    return text;
+}();
+
+const PauseCase pauseCases[] = {
+    {"Dir", "3\r\n25\r\ndir\r\n", "dir"},
+    {"TwoCharacters", "3\r\n25\r\nab\r\n", "ab"},
+    {"BlankThenOneCharacter", "3\r\n25\r\n x\r\n", " x"},
+    {"TrailingBlanksAndTabsTrimmed", "3\r\n25\r\ndir \t \t\r\n", "dir"},
+    {"InnerBlanksKept", "3\r\n25\r\n\tdir  a \r\n", "\tdir  a"},
+    {"LineFeedAlone", "3\n25\ndir\n", "dir"},
+    {"NoLineEnd", "3\r\n25\r\ndir", "dir"},
+    {"ByteAfterCarriageReturnDropped", "3\r\n25\r\nab\rcd\r\n", "ab"},
+    {"OnlyTheFirst128Characters", "3\r\n25\r\n" + twoHundred + "\r\n", twoHundred.substr(0, 128)},
+    {"OneCharacter", "3\r\n25\r\nx\r\n", std::nullopt},
+    {"OneCharacterThenBlanks", "3\r\n25\r\nx   \r\n", std::nullopt},
+    {"BlanksAndTabs", "3\r\n25\r\n \t \t\r\n", std::nullopt},
+    {"EmptyLine", "3\r\n25\r\n\r\n", std::nullopt},
+    {"EmptyLineFeedAlone", "3\n25\n\n", std::nullopt},
+    {"LaterLinesIgnored", "3\r\n25\r\n\r\ndir\r\n", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(PosixReplies, PosixRedirectedPause,
+                         testing::Combine(testing::ValuesIn(pauseCases),
+                                          testing::Values(InputFrom::File, InputFrom::Pipe)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == InputFrom::File ? "_File"
+                                                                                : "_Pipe");
+                         });
+
+// Without a usable COMSPEC the reply goes to sh from PATH.
+struct ShellCase {
+    const char* name;
+    friend void PrintTo(const ShellCase& test, std::ostream* out) { *out << test.name; }
+    std::optional<std::string> comspec; // relative to the working directory
+    bool comspecIsFile;
+};
+
+class PosixShellFallback : public testing::TestWithParam<ShellCase> {};
+
+TEST_P(PosixShellFallback, RunsTheReplyThroughSh) {
+    const ShellCase& test = GetParam();
+    TemporaryDirectory directory;
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    if (test.comspec) {
+        environment["COMSPEC"] = (directory.path() / *test.comspec).string();
+        if (test.comspecIsFile) {
+            directory.writeFile(*test.comspec, "#!/bin/sh\necho wrong > made.txt\n", false);
+        }
+    }
+    process_runner::Command command = programCommand(environment);
+    command.workingDirectory = directory.path();
+
+    Outcome outcome =
+        process_runner::run(command, {Input::file("3\r\n25\r\necho hi > made.txt\r\n"), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
+    EXPECT_EQ(directory.readFile("made.txt"), std::optional<std::string>("hi\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PosixComspec, PosixShellFallback,
+                         testing::Values(ShellCase{"Unset", std::nullopt, false},
+                                         ShellCase{"Missing", "no-such-shell", false},
+                                         ShellCase{"NotExecutable", "plain-file", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The current directory is no place to look for the interpreter: an sh
+// there must not run unless PATH names the directory.
+TEST(PosixShellLookup, IgnoresAnShInTheWorkingDirectory) {
+    TemporaryDirectory directory;
+    directory.writeFile("sh", "#!/bin/sh\necho planted > planted.txt\n", true);
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["PATH"] = "/usr/bin:/bin";
+    process_runner::Command command = programCommand(environment);
+    command.workingDirectory = directory.path();
+
+    Outcome outcome =
+        process_runner::run(command, {Input::file("3\r\n25\r\necho hi > made.txt\r\n"), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_FALSE(directory.readFile("planted.txt"));
+    EXPECT_EQ(directory.readFile("made.txt"), std::optional<std::string>("hi\n"));
+}
+
+// The command's exit status is not the program's.
+TEST(PosixCommandStatus, LeavesTheExitCodeAtZero) {
+    Outcome outcome =
+        process_runner::run(programCommand(), {Input::file("3\r\n25\r\nexit 3\r\n"), {}, {}});
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
+}
+
+} // namespace
+} // namespace program_tests

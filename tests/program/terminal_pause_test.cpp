@@ -1,0 +1,85 @@
+// The closing pause at a pseudo-terminal: the reply is one read of the typed
+// line, of which at most 126 characters count, and it runs through the
+// interpreter that COMSPEC names (a script here that records its arguments).
+#include "tests/program/program_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace program_tests {
+namespace {
+
+using process_runner::Outcome;
+using process_runner::TemporaryDirectory;
+using process_runner::TerminalSession;
+
+const std::string Q1(monthQuestion);
+const std::string Q2(dayQuestion);
+
+struct ReplyCase {
+    const char* name;
+    friend void PrintTo(const ReplyCase& test, std::ostream* out) { *out << test.name; }
+    std::string typed;                  // at the pause
+    std::optional<std::string> command; // the text run, or nullopt when nothing runs
+};
+
+class PosixTerminalPause : public testing::TestWithParam<ReplyCase> {};
+
+TEST_P(PosixTerminalPause, RunsTheTrimmedReplyThroughComspec) {
+    const ReplyCase& test = GetParam();
+    TemporaryDirectory directory;
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["COMSPEC"] = writeRecorder(directory);
+    process_runner::Command command = programCommand(environment);
+    command.workingDirectory = directory.path();
+
+    TerminalSession session(command);
+    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << process_runner::escapeBytes(session.output());
+    session.type("3\r25\r");
+    ASSERT_TRUE(session.waitFor(std::string(pauseMessage) + "\r\n"))
+        << process_runner::escapeBytes(session.output());
+    session.type(test.typed);
+    Outcome outcome = session.finish();
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    std::optional<std::string> recorded = directory.readFile(recordedArgumentsFile);
+    if (test.command) {
+        ASSERT_TRUE(recorded) << "the interpreter did not run";
+        EXPECT_PRED_FORMAT2(sameBytes, *recorded,
+                            environment["COMSPEC"] + "\n-c\n" + *test.command + "\n");
+    } else {
+        EXPECT_FALSE(recorded) << "the interpreter ran: \""
+                               << process_runner::escapeBytes(recorded.value_or("")) << "\"";
+    }
+}
+
+// Distinct characters, so that a cut at the wrong place shows.
+std::string lineOf(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PosixReplies, PosixTerminalPause,
+    testing::Values(ReplyCase{"Dir", "dir\r", "dir"}, ReplyCase{"TwoCharacters", "ab\r", "ab"},
+                    ReplyCase{"BlankThenOneCharacter", " x\r", " x"},
+                    ReplyCase{"TrailingBlanksAndTabsTrimmed", "dir \t \t\r", "dir"},
+                    ReplyCase{"Line126Characters", lineOf(126) + "\r", lineOf(126)},
+                    ReplyCase{"Line127Characters", lineOf(127) + "\r", lineOf(126)},
+                    ReplyCase{"Line200Characters", lineOf(200) + "\r", lineOf(126)},
+                    ReplyCase{"OneCharacter", "x\r", std::nullopt},
+                    ReplyCase{"OneCharacterThenBlanks", "x  \r", std::nullopt},
+                    ReplyCase{"BlanksAndTabs", " \t \t\r", std::nullopt},
+                    ReplyCase{"EnterAlone", "\r", std::nullopt},
+                    ReplyCase{"EndOfInputKey", "\x04", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace program_tests

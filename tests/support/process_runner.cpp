@@ -1,0 +1,698 @@
+// Starting a program as a child process with chosen standard streams, and
+// collecting its output and its end. See process_runner.h.
+#include "tests/support/process_runner.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utility>
+
+#if __has_include(<linux/close_range.h>)
+#include <linux/close_range.h>
+#endif
+
+extern char** environ;
+
+namespace process_runner {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// A descriptor that is closed when it goes.
+class Descriptor {
+  public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor&& other) noexcept : fd_(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset(other.release());
+        }
+        return *this;
+    }
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool open() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+struct Pipe {
+    Descriptor read;
+    Descriptor write;
+};
+
+Pipe makePipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    return {Descriptor(fds[0]), Descriptor(fds[1])};
+}
+
+std::filesystem::path temporaryRoot() {
+    const char* root = std::getenv("TMPDIR");
+    return (root != nullptr && *root != 0) ? root : "/tmp";
+}
+
+// A regular file with no name, open for reading and writing.
+Descriptor anonymousFile() {
+    std::string pattern = (temporaryRoot() / "tarih-stream-XXXXXX").string();
+    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail("mkostemp " + pattern);
+    }
+    ::unlink(pattern.c_str());
+    return Descriptor(fd);
+}
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            fail("write");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Appends what one read gives; false at the end of the stream.
+bool readSome(int fd, std::string& into) {
+    char block[4096];
+    ssize_t n = ::read(fd, block, sizeof block);
+    if (n > 0) {
+        into.append(block, static_cast<std::size_t>(n));
+        return true;
+    }
+    // 0, or EIO from a terminal whose other side has gone, ends the stream.
+    return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+void ignoreBrokenPipes() {
+    static const bool done = [] {
+        std::signal(SIGPIPE, SIG_IGN);
+        return true;
+    }();
+    (void)done;
+}
+
+std::string findInPath(const std::string& name, const Environment& environment) {
+    if (name.find('/') != std::string::npos) {
+        return std::filesystem::absolute(name).string();
+    }
+    std::string path;
+    if (auto it = environment.find("PATH"); it != environment.end()) {
+        path = it->second;
+    } else if (const char* own = std::getenv("PATH"); own != nullptr) {
+        path = own;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = path.find(':', start);
+        std::string directory = path.substr(start, end - start);
+        if (!directory.empty()) {
+            std::string candidate = directory + "/" + name;
+            if (::access(candidate.c_str(), X_OK) == 0) {
+                return candidate;
+            }
+        }
+        if (end == std::string::npos) {
+            return name; // execve reports it
+        }
+        start = end + 1;
+    }
+}
+
+// Everything the child needs, prepared before the fork so that the child
+// only makes system calls.
+struct Launch {
+    std::string program;
+    std::vector<std::string> argumentStorage;
+    std::vector<std::string> environmentStorage;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    std::string directory;
+
+    Launch(const Command& command, const std::filesystem::path& workingDirectory)
+        : argumentStorage(command.argv), directory(workingDirectory.string()) {
+        if (argumentStorage.empty()) {
+            throw std::runtime_error("no program to run");
+        }
+        program = findInPath(argumentStorage[0], command.environment);
+        for (const auto& [name, value] : command.environment) {
+            environmentStorage.push_back(name + "=" + value);
+        }
+        for (auto& argument : argumentStorage) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        for (auto& entry : environmentStorage) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+    }
+};
+
+// In the child: sends errno back through the report pipe and ends.
+[[noreturn]] void bail(int report) {
+    int error = errno;
+    (void)!::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+// In the child: moves the sources (-1 for a closed stream) onto 0, 1 and 2,
+// resets the signals, and executes the program. A failure is sent back
+// through the report pipe as errno.
+[[noreturn]] void becomeChild(const Launch& launch, const int (&sources)[3], bool ownTerminal,
+                              int report) {
+    // Out of the way of 0 to 2 first: the test process may itself run with
+    // a standard descriptor closed, so a source can be any number.
+    int moved[3];
+    for (int i = 0; i < 3; ++i) {
+        moved[i] = sources[i] < 0 ? -1 : ::fcntl(sources[i], F_DUPFD_CLOEXEC, 10);
+        if (sources[i] >= 0 && moved[i] < 0) {
+            bail(report);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (moved[i] < 0) {
+            ::close(i);
+        } else if (::dup2(moved[i], i) < 0) {
+            bail(report);
+        }
+    }
+#ifdef CLOSE_RANGE_CLOEXEC
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+
+    for (int signal = 1; signal < NSIG; ++signal) {
+        std::signal(signal, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    if (ownTerminal) {
+        // A session of its own with the terminal on 0 as its controlling
+        // terminal, so that Ctrl-C reaches it.
+        if (::setsid() < 0 || ::ioctl(0, TIOCSCTTY, 0) < 0) {
+            bail(report);
+        }
+    } else {
+        ::setpgid(0, 0);
+    }
+    if (::chdir(launch.directory.c_str()) != 0) {
+        bail(report);
+    }
+    ::execve(launch.program.c_str(), launch.argv.data(), launch.envp.data());
+    bail(report);
+}
+
+// Forks and starts the child; throws when it could not be started.
+int start(const Launch& launch, const int (&sources)[3], bool ownTerminal) {
+    Pipe report = makePipe();
+    pid_t child = ::fork();
+    if (child < 0) {
+        fail("fork");
+    }
+    if (child == 0) {
+        becomeChild(launch, sources, ownTerminal, report.write.get());
+    }
+    if (!ownTerminal) {
+        ::setpgid(child, child); // also here, so a kill cannot come too early
+    }
+    report.write.reset();
+    int error = 0;
+    ssize_t n = 0;
+    do {
+        n = ::read(report.read.get(), &error, sizeof error);
+    } while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(sizeof error)) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        errno = error;
+        fail("cannot start " + launch.program);
+    }
+    return child;
+}
+
+void decodeStatus(int status, Outcome& outcome) {
+    if (WIFEXITED(status)) {
+        outcome.exited = true;
+        outcome.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+    }
+}
+
+void killGroup(int child) {
+    ::kill(-child, SIGKILL);
+    ::kill(child, SIGKILL);
+}
+
+int millisecondsLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+} // namespace
+
+std::string escapeBytes(std::string_view bytes) {
+    std::string text;
+    for (unsigned char b : bytes) {
+        switch (b) {
+        case '\r':
+            text += "\\r";
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        case '\t':
+            text += "\\t";
+            break;
+        case '\\':
+            text += "\\\\";
+            break;
+        default:
+            if (b >= 0x20 && b < 0x7f) {
+                text += static_cast<char>(b);
+            } else {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02x", b);
+                text += hex;
+            }
+        }
+    }
+    return text;
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+    std::string pattern = (temporaryRoot() / "tarih-run-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        fail("mkdtemp " + pattern);
+    }
+    path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TemporaryDirectory::writeFile(const std::string& name, std::string_view bytes,
+                                                    bool executable) const {
+    std::filesystem::path file = path_ / name;
+    {
+        std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!stream) {
+            throw std::runtime_error("cannot write " + file.string());
+        }
+    }
+    if (executable) {
+        using std::filesystem::perms;
+        std::filesystem::permissions(file, perms::owner_all | perms::group_read |
+                                               perms::group_exec | perms::others_read |
+                                               perms::others_exec);
+    }
+    return file;
+}
+
+std::optional<std::string> TemporaryDirectory::readFile(const std::string& name) const {
+    std::ifstream stream(path_ / name, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+Environment inheritedEnvironment() {
+    Environment environment;
+    for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+        std::string_view text = *entry;
+        std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        std::string name(text.substr(0, equals));
+        bool wanted = name == "PATH" || name == "HOME" || name == "TMPDIR" || name == "DISPLAY" ||
+                      name == "XDG_RUNTIME_DIR" || name.rfind("WINE", 0) == 0;
+        if (wanted) {
+            environment[name] = std::string(text.substr(equals + 1));
+        }
+    }
+    if (environment.find("PATH") == environment.end()) {
+        environment["PATH"] = "/usr/local/bin:/usr/bin:/bin";
+    }
+    return environment;
+}
+
+std::string Outcome::describe() const {
+    if (timedOut) {
+        return "timed out";
+    }
+    if (exited) {
+        return "exit code " + std::to_string(exitCode);
+    }
+    if (signal != 0) {
+        return "killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+    }
+    return "not ended";
+}
+
+Outcome run(const Command& command, const Streams& streams) {
+    ignoreBrokenPipes();
+    std::optional<TemporaryDirectory> ownDirectory;
+    std::filesystem::path directory = command.workingDirectory;
+    if (directory.empty()) {
+        directory = ownDirectory.emplace().path();
+    }
+    Launch launch(command, directory);
+
+    // The child's ends, and the parent's ends of the same streams.
+    Descriptor childInput;
+    Descriptor childOutput;
+    Descriptor childError;
+    Descriptor feed;
+    Descriptor outputReader;
+    Descriptor errorReader;
+    Descriptor outputFile;
+    std::string_view toFeed;
+
+    switch (streams.input.from) {
+    case InputFrom::File:
+        childInput = anonymousFile();
+        writeAll(childInput.get(), streams.input.bytes);
+        ::lseek(childInput.get(), 0, SEEK_SET);
+        break;
+    case InputFrom::Pipe: {
+        Pipe pipe = makePipe();
+        childInput = std::move(pipe.read);
+        feed = std::move(pipe.write);
+        setNonBlocking(feed.get());
+        toFeed = streams.input.bytes;
+        break;
+    }
+    case InputFrom::Closed:
+        break;
+    case InputFrom::Path:
+        childInput.reset(::open(streams.input.path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!childInput.open()) {
+            fail("open " + streams.input.path);
+        }
+        break;
+    }
+
+    switch (streams.output) {
+    case OutputTo::Pipe: {
+        Pipe pipe = makePipe();
+        outputReader = std::move(pipe.read);
+        childOutput = std::move(pipe.write);
+        break;
+    }
+    case OutputTo::File:
+        outputFile = anonymousFile();
+        childOutput.reset(::fcntl(outputFile.get(), F_DUPFD_CLOEXEC, 0));
+        break;
+    case OutputTo::Full:
+        childOutput.reset(::open("/dev/full", O_WRONLY | O_CLOEXEC));
+        if (!childOutput.open()) {
+            fail("open /dev/full");
+        }
+        break;
+    case OutputTo::Closed:
+        break;
+    case OutputTo::ReaderGone: {
+        Pipe pipe = makePipe();
+        childOutput = std::move(pipe.write); // the reading end closes here
+        break;
+    }
+    }
+
+    if (streams.error == ErrorTo::Pipe) {
+        Pipe pipe = makePipe();
+        errorReader = std::move(pipe.read);
+        childError = std::move(pipe.write);
+    }
+
+    const int sources[3] = {childInput.get(), childOutput.get(), childError.get()};
+    Clock::time_point deadline = Clock::now() + command.timeout;
+    int child = start(launch, sources, false);
+    childInput.reset();
+    childOutput.reset();
+    childError.reset();
+    if (toFeed.empty()) {
+        feed.reset();
+    }
+
+    Outcome outcome;
+    bool reaped = false;
+    for (;;) {
+        if (!reaped) {
+            int status = 0;
+            if (::waitpid(child, &status, WNOHANG) == child) {
+                decodeStatus(status, outcome);
+                reaped = true;
+                feed.reset(); // nobody left to read it
+            }
+        }
+        if (reaped && !outputReader.open() && !errorReader.open()) {
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            killGroup(child);
+            if (!reaped) {
+                int status = 0;
+                ::waitpid(child, &status, 0);
+            }
+            outcome.timedOut = true;
+            break;
+        }
+
+        pollfd watched[3];
+        Descriptor* owners[3];
+        nfds_t count = 0;
+        for (Descriptor* reader : {&outputReader, &errorReader}) {
+            if (reader->open()) {
+                watched[count] = {reader->get(), POLLIN, 0};
+                owners[count++] = reader;
+            }
+        }
+        if (feed.open()) {
+            watched[count] = {feed.get(), POLLOUT, 0};
+            owners[count++] = &feed;
+        }
+        // Short waits while the child runs, so its end is seen promptly.
+        int wait = reaped ? millisecondsLeft(deadline) : std::min(5, millisecondsLeft(deadline));
+        if (::poll(watched, count, wait) < 0 && errno != EINTR) {
+            fail("poll");
+        }
+        for (nfds_t i = 0; i < count; ++i) {
+            if (watched[i].revents == 0) {
+                continue;
+            }
+            if (owners[i] == &feed) {
+                ssize_t n = ::write(feed.get(), toFeed.data(), toFeed.size());
+                if (n > 0) {
+                    toFeed.remove_prefix(static_cast<std::size_t>(n));
+                }
+                if ((n < 0 && errno != EAGAIN && errno != EINTR) || toFeed.empty()) {
+                    feed.reset();
+                }
+            } else {
+                std::string& into = owners[i] == &outputReader ? outcome.out : outcome.err;
+                if (!readSome(owners[i]->get(), into)) {
+                    owners[i]->reset();
+                }
+            }
+        }
+    }
+
+    if (outputFile.open()) {
+        ::lseek(outputFile.get(), 0, SEEK_SET);
+        while (readSome(outputFile.get(), outcome.out)) {
+        }
+    }
+    return outcome;
+}
+
+TerminalSession::TerminalSession(const Command& command, ErrorTo error) {
+    ignoreBrokenPipes();
+    std::filesystem::path directory = command.workingDirectory;
+    if (directory.empty()) {
+        directory = ownDirectory_.emplace().path();
+    }
+    Launch launch(command, directory);
+
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        fail("openpty");
+    }
+    Descriptor masterEnd(master);
+    Descriptor slaveEnd(slave);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+
+    // Lines as a user types them, Ctrl-C and Ctrl-D with their usual
+    // meaning; nothing echoed and nothing added to the output.
+    termios settings{};
+    if (::tcgetattr(slave, &settings) != 0) {
+        fail("tcgetattr");
+    }
+    settings.c_lflag |= ICANON | ISIG;
+    settings.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOKE | IEXTEN);
+    settings.c_iflag |= ICRNL;
+    settings.c_iflag &= ~(INLCR | IGNCR | IXON);
+    settings.c_oflag &= ~OPOST;
+    settings.c_cc[VINTR] = 0x03;
+    settings.c_cc[VEOF] = 0x04;
+    // Ctrl-Z and Ctrl-\ are bytes like any other here: a child stopped by
+    // the suspend key would only hang the test.
+    settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+    settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+    if (::tcsetattr(slave, TCSANOW, &settings) != 0) {
+        fail("tcsetattr");
+    }
+
+    Descriptor errorWriter;
+    Descriptor errorReader;
+    if (error == ErrorTo::Pipe) {
+        Pipe pipe = makePipe();
+        errorReader = std::move(pipe.read);
+        errorWriter = std::move(pipe.write);
+    }
+
+    const int sources[3] = {slave, slave, errorWriter.get()};
+    deadline_ = Clock::now() + command.timeout;
+    child_ = start(launch, sources, true);
+    slaveEnd.reset();
+    errorWriter.reset();
+    master_ = masterEnd.release();
+    error_ = errorReader.release();
+}
+
+TerminalSession::~TerminalSession() {
+    if (child_ > 0) {
+        killGroup(child_);
+        reap(0);
+    }
+    if (master_ >= 0) {
+        ::close(master_);
+    }
+    if (error_ >= 0) {
+        ::close(error_);
+    }
+}
+
+void TerminalSession::collect(int waitMilliseconds) {
+    pollfd watched[2];
+    int* owners[2];
+    nfds_t count = 0;
+    for (int* fd : {&master_, &error_}) {
+        if (*fd >= 0) {
+            watched[count] = {*fd, POLLIN, 0};
+            owners[count++] = fd;
+        }
+    }
+    if (count == 0) {
+        return;
+    }
+    if (::poll(watched, count, waitMilliseconds) < 0 && errno != EINTR) {
+        fail("poll");
+    }
+    for (nfds_t i = 0; i < count; ++i) {
+        if (watched[i].revents == 0) {
+            continue;
+        }
+        std::string& into = owners[i] == &master_ ? outcome_.out : outcome_.err;
+        if (!readSome(*owners[i], into)) {
+            ::close(*owners[i]);
+            *owners[i] = -1;
+        }
+    }
+}
+
+bool TerminalSession::reap(int options) {
+    if (child_ <= 0) {
+        return true;
+    }
+    int status = 0;
+    if (::waitpid(child_, &status, options) != child_) {
+        return false;
+    }
+    decodeStatus(status, outcome_);
+    child_ = -1;
+    return true;
+}
+
+bool TerminalSession::waitFor(std::string_view text) {
+    for (;;) {
+        std::size_t found = outcome_.out.find(text, searchFrom_);
+        if (found != std::string::npos) {
+            searchFrom_ = found + text.size();
+            return true;
+        }
+        if (master_ < 0 || Clock::now() >= deadline_) {
+            return false;
+        }
+        collect(std::min(50, millisecondsLeft(deadline_)));
+    }
+}
+
+void TerminalSession::type(std::string_view keys) {
+    if (master_ >= 0) {
+        writeAll(master_, keys);
+    }
+}
+
+Outcome TerminalSession::finish() {
+    for (;;) {
+        bool ended = reap(WNOHANG);
+        if (ended && master_ < 0 && error_ < 0) {
+            break;
+        }
+        if (Clock::now() >= deadline_) {
+            if (child_ > 0) {
+                killGroup(child_);
+                reap(0);
+            }
+            outcome_.timedOut = true;
+            break;
+        }
+        collect(std::min(5, millisecondsLeft(deadline_)));
+    }
+    return outcome_;
+}
+
+} // namespace process_runner

@@ -1,0 +1,146 @@
+// Runs a program as a separate process for program-level tests: its own
+// environment and working directory, chosen standard streams (files, pipes,
+// closed descriptors, /dev/full, a pseudo-terminal), and a time limit, so
+// that no test can hang. Collects what it wrote and how it ended.
+//
+// The first run ignores SIGPIPE in the calling process, so that feeding a
+// pipe whose child has gone fails instead of killing the test. Every child
+// starts with all signals at their default action and none blocked.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace process_runner {
+
+// The bytes with CR, LF, tab, backslash and every byte outside printable
+// ASCII written as escapes (\r, \n, \t, \\, \x1a), for failure messages.
+std::string escapeBytes(std::string_view bytes);
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it
+// when the object goes.
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory();
+    ~TemporaryDirectory();
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path writeFile(const std::string& name, std::string_view bytes,
+                                    bool executable = false) const;
+    // The file's bytes, or nullopt when there is no such file.
+    std::optional<std::string> readFile(const std::string& name) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+using Environment = std::map<std::string, std::string>;
+
+// The few variables of this process that a child needs to start at all
+// (PATH, HOME, TMPDIR, and those a launcher such as wine reads: DISPLAY,
+// XDG_RUNTIME_DIR, WINE*). Nothing else is passed on, COMSPEC included.
+Environment inheritedEnvironment();
+
+struct Command {
+    std::vector<std::string> argv; // argv[0] is looked up in PATH unless it has a '/'
+    Environment environment;       // the child's whole environment
+    // Empty: a fresh temporary directory for this run, removed afterwards.
+    std::filesystem::path workingDirectory;
+    std::chrono::milliseconds timeout{10000};
+};
+
+enum class InputFrom {
+    File,   // a regular file holding the bytes
+    Pipe,   // a pipe fed with the bytes, then closed
+    Closed, // descriptor 0 closed
+    Path,   // the named path opened for reading (a directory, a device)
+};
+
+struct Input {
+    InputFrom from = InputFrom::File;
+    std::string bytes; // for File and Pipe
+    std::string path;  // for Path
+
+    static Input file(std::string bytes) { return {InputFrom::File, std::move(bytes), {}}; }
+    static Input pipe(std::string bytes) { return {InputFrom::Pipe, std::move(bytes), {}}; }
+    static Input closed() { return {InputFrom::Closed, {}, {}}; }
+    static Input fromPath(std::string path) { return {InputFrom::Path, {}, std::move(path)}; }
+};
+
+enum class OutputTo {
+    Pipe,       // collected
+    File,       // a regular file, collected after the run
+    Full,       // /dev/full: every write fails for lack of space
+    Closed,     // descriptor closed
+    ReaderGone, // a pipe whose reading end was closed before the start
+};
+
+enum class ErrorTo { Pipe, Closed };
+
+struct Streams {
+    Input input;
+    OutputTo output = OutputTo::Pipe;
+    ErrorTo error = ErrorTo::Pipe;
+};
+
+struct Outcome {
+    std::string out; // standard output (empty unless collected)
+    std::string err; // standard error (empty unless collected)
+    bool exited = false;
+    int exitCode = -1; // when exited
+    int signal = 0;    // the terminating signal, when not exited
+    bool timedOut = false;
+
+    // "exit code 1", "killed by signal 2 (Interrupt)", "timed out", for messages.
+    std::string describe() const;
+};
+
+// Starts the command with the streams, waits for it (killing it and its
+// process group at the time limit) and collects its output. Throws
+// std::runtime_error when it cannot be started.
+Outcome run(const Command& command, const Streams& streams);
+
+// The command with standard input and output on a pseudo-terminal in
+// canonical mode with ISIG, and with echo and output processing off, so the
+// bytes read from the terminal are exactly those the program wrote. Enter
+// is typed as "\r" (mapped to LF) or "\n"; Ctrl-C as "\x03", Ctrl-D as "\x04".
+// Ctrl-Z (0x1a) and Ctrl-\ arrive as plain bytes; the line-editing keys
+// DEL (erase) and Ctrl-U (kill) keep their meaning.
+class TerminalSession {
+  public:
+    explicit TerminalSession(const Command& command, ErrorTo error = ErrorTo::Pipe);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Waits until the text has appeared in the output after the end of the
+    // previous text waited for. False when the program ended or the time
+    // limit passed first.
+    bool waitFor(std::string_view text);
+    void type(std::string_view keys);
+    // Waits for the end of the program (killing it at the time limit) and
+    // returns everything it wrote.
+    Outcome finish();
+    const std::string& output() const { return outcome_.out; }
+
+  private:
+    void collect(int waitMilliseconds);
+    bool reap(int options);
+
+    std::chrono::steady_clock::time_point deadline_;
+    std::optional<TemporaryDirectory> ownDirectory_;
+    int master_ = -1;
+    int error_ = -1;
+    int child_ = -1;
+    std::size_t searchFrom_ = 0;
+    Outcome outcome_;
+};
+
+} // namespace process_runner
