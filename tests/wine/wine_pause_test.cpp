@@ -1,0 +1,210 @@
+// The closing pause of the Windows build, run under wine: a real command
+// through wine's own cmd.exe, and a recording stand-in that shows how the
+// interpreter was found and exactly which command line it was given.
+//
+// A COMSPEC in the Linux environment does not reach a program under wine
+// (the one in the prefix's registry wins), so the cases that need their own
+// environment start the program from wine's cmd.exe after its "set" commands.
+#include "tests/program/program_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace program_tests {
+namespace {
+
+using process_runner::Input;
+using process_runner::Outcome;
+using process_runner::TemporaryDirectory;
+
+const std::string Q1(monthQuestion);
+const std::string Q2(dayQuestion);
+const char* const recordFile = "recorded.txt";
+
+std::string fromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// The path as a Windows program under wine sees it: the Z: drive is the
+// Linux root.
+std::string windowsPath(const std::filesystem::path& path) {
+    std::string text = "Z:" + std::filesystem::absolute(path).string();
+    for (char& c : text) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return text;
+}
+
+// Every "{dir}" replaced by the directory's Windows path.
+std::string expand(std::string text, const std::string& directory) {
+    for (std::size_t at = text.find("{dir}"); at != std::string::npos;
+         at = text.find("{dir}", at + directory.size())) {
+        text.replace(at, 5, directory);
+    }
+    return text;
+}
+
+// Standard output of a run with month 3 and day 25 whose pause reply ran a
+// command that wrote commandOutput.
+std::string completedRunWith(const std::string& commandOutput) {
+    return afterBanner({Q1, Q2, "Burcunuz Koc.", std::string(pauseMessage)}) + "\r\n" +
+           commandOutput + "\r\n";
+}
+
+// Runs the program (a path) under wine in the directory with the input in a
+// file. With settings, wine's cmd.exe applies them with "set" first.
+Outcome runUnderWine(const TemporaryDirectory& directory, const std::string& program,
+                     const std::vector<std::string>& settings, const std::string& input) {
+    process_runner::Command command;
+    command.argv = {"wine"};
+    if (settings.empty()) {
+        command.argv.push_back(program);
+    } else {
+        std::string line;
+        for (const std::string& setting : settings) {
+            line += "set " + setting + "&& ";
+        }
+        line += windowsPath(program);
+        command.argv.insert(command.argv.end(), {"C:\\windows\\system32\\cmd.exe", "/c", line});
+    }
+    command.environment = process_runner::inheritedEnvironment();
+    command.environment["RECORD_COMMAND_LINE_TO"] = windowsPath(directory.path() / recordFile);
+    command.workingDirectory = directory.path();
+    command.timeout = std::chrono::seconds(60);
+    process_runner::Streams streams;
+    streams.input = Input::file(input);
+    return process_runner::run(command, streams);
+}
+
+class WinePause : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (program.empty() || recorder.empty()) {
+            FAIL() << "TARIH_PROGRAM and TARIH_RECORDER must name the Windows programs";
+        }
+    }
+    const std::string program = fromEnvironment("TARIH_PROGRAM");
+    const std::string recorder = fromEnvironment("TARIH_RECORDER");
+    TemporaryDirectory directory;
+};
+
+// wine's cmd.exe, found through the ComSpec of the prefix, runs the reply
+// on the program's own standard output and in its current directory.
+TEST_F(WinePause, EchoGoesToTheProgramsStandardOutput) {
+    Outcome outcome = runUnderWine(directory, program, {}, "3\r\n25\r\necho hi\r\n");
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith("hi\r\n"));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+}
+
+TEST_F(WinePause, EchoIntoAFileLandsInTheCurrentDirectory) {
+    Outcome outcome = runUnderWine(directory, program, {}, "3\r\n25\r\necho hi>said.txt\r\n");
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith(""));
+    std::optional<std::string> said = directory.readFile("said.txt");
+    ASSERT_TRUE(said) << "the command wrote no file in the program's directory";
+    EXPECT_PRED_FORMAT2(sameBytes, *said, "hi\r\n");
+}
+
+struct InterpreterCase {
+    const char* name;
+    const char* programName; // the copy of the program that runs
+    const char* recorderAt;  // where the recording stand-in is put
+    const char* notAProgram; // a file of text put there, or null
+    std::vector<std::string> settings;
+    std::optional<std::string> commandLine; // what the stand-in records, or nullopt
+};
+
+void PrintTo(const InterpreterCase& test, std::ostream* out) { *out << test.name; }
+
+class WineInterpreter : public WinePause, public testing::WithParamInterface<InterpreterCase> {};
+
+TEST_P(WineInterpreter, IsFoundAndGivenTheCommandLineUnquoted) {
+    const InterpreterCase& test = GetParam();
+    const std::string here = windowsPath(directory.path());
+    std::filesystem::create_directory(directory.path() / "bin");
+    std::filesystem::copy_file(recorder, directory.path() / test.recorderAt);
+    std::filesystem::copy_file(program, directory.path() / test.programName);
+    if (test.notAProgram != nullptr) {
+        directory.writeFile(test.notAProgram, "this is not a program\r\n");
+    }
+    std::vector<std::string> settings;
+    for (const std::string& setting : test.settings) {
+        settings.push_back(expand(setting, here));
+    }
+
+    Outcome outcome = runUnderWine(directory, (directory.path() / test.programName).string(),
+                                   settings, "3\r\n25\r\n ab \t \r\n");
+
+    // The stand-in ends with status 3, which the program does not pass on.
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    std::optional<std::string> recorded = directory.readFile(recordFile);
+    if (test.commandLine) {
+        EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith("recorded\r\n"));
+        ASSERT_TRUE(recorded) << "the stand-in did not run";
+        EXPECT_PRED_FORMAT2(sameBytes, *recorded, expand(*test.commandLine, here));
+    } else {
+        EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith(""));
+        EXPECT_FALSE(recorded) << "the stand-in ran: \""
+                               << process_runner::escapeBytes(recorded.value_or("")) << "\"";
+    }
+}
+
+// Wine's PATH names C:\windows\system32, which holds wine's real cmd.exe:
+// a search in the wrong order runs that one, and nothing is recorded.
+const InterpreterCase interpreterCases[] = {
+    {"ComspecNamedInLowerCase",
+     "tarih_sorgu.exe",
+     "stand_in.exe",
+     nullptr,
+     {"comspec={dir}\\stand_in.exe"},
+     "{dir}\\stand_in.exe /c  ab"},
+    {"MissingComspecFileFallsBackToTheCurrentDirectory",
+     "tarih_sorgu.exe",
+     "cmd.exe",
+     nullptr,
+     {"COMSPEC={dir}\\missing.exe"},
+     "cmd.exe /c  ab"},
+    {"ComspecNamingADirectoryFallsBack",
+     "tarih_sorgu.exe",
+     "cmd.exe",
+     nullptr,
+     {"COMSPEC={dir}\\bin"},
+     "cmd.exe /c  ab"},
+    {"NoComspecSearchesPathInOrder",
+     "tarih_sorgu.exe",
+     "bin/cmd.exe",
+     nullptr,
+     {"COMSPEC=", "PATH={dir}\\bin;%PATH%"},
+     "cmd.exe /c  ab"},
+    {"OutsideTheNtFamilyTheFallbackIsCommandCom",
+     "tarih_sorgu_9x.exe",
+     "command.com",
+     nullptr,
+     {"COMSPEC="},
+     "command.com /c  ab"},
+    {"ComspecThatCannotBeStartedHasNoFallback",
+     "tarih_sorgu.exe",
+     "cmd.exe",
+     "not_a_program.exe",
+     {"COMSPEC={dir}\\not_a_program.exe"},
+     std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WineInterpreter, testing::ValuesIn(interpreterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace program_tests
