@@ -6,6 +6,7 @@
 #include "console/raw_write.h"
 #include "runtime/run_time_error.h"
 
+#include <algorithm>
 #include <array>
 
 namespace console {
@@ -168,6 +169,40 @@ bool scanValue(ReadStatementState& state) {
     return true;
 }
 
+// Nine decimal digits stay below the largest value, so a run of at most
+// that many needs none of the conversion's checks.
+constexpr int32_t plainDigitsLimit = 9;
+
+// Most replies are a few digits and the line end. When the block at hand
+// holds them, the scan's rules take the digits as the item, end the line at
+// the CR or LF behind them and convert the digits; this finds the same value
+// in one pass and leaves the input at that CR or LF. Anything else is left
+// untouched for the scan: false then.
+bool takePlainDigits(ConsoleConnection& connection, int32_t& value) {
+    const int32_t first = connection.position;
+    // The line end has to stand in the block, after at most the limit of digits.
+    const int32_t lastLineEnd = std::min(connection.last, first + plainDigitsLimit);
+    int32_t index = first;
+    int32_t digits = 0;
+    for (; index <= lastLineEnd; ++index) {
+        auto digit = static_cast<unsigned char>(connection.buffer[index]) - uint32_t{'0'};
+        if (digit > 9) {
+            break;
+        }
+        digits = digits * 10 + static_cast<int32_t>(digit);
+    }
+    if (index == first || index > lastLineEnd) {
+        return false;
+    }
+    char end = connection.buffer[index];
+    if (end != '\r' && end != '\n') {
+        return false;
+    }
+    connection.position = index;
+    value = digits;
+    return true;
+}
+
 } // namespace
 
 void readInteger(int32_t& variable) {
@@ -178,6 +213,18 @@ void readInteger(int32_t& variable) {
     if (connection.lineOpen) {
         writeRaw(platform::Stream::Output, "\r\n", 2);
         connection.last = -1;
+    }
+    // The statement's first block is read here rather than by the scan's
+    // first byte, so that the fast path below sees it too.
+    if (connection.position > connection.last) {
+        fillInputRecord();
+        stepBackInput();
+    }
+    int32_t digits = 0;
+    if (takePlainDigits(connection, digits)) {
+        endInputRecord();
+        variable = digits;
+        return;
     }
     ReadStatementState state;
     if (scanValue(state)) {
