@@ -22,7 +22,7 @@ using program_tests::sameBytes;
 constexpr std::size_t largeInput = 100u << 20;
 // Far below the size of the input, far above what the run's own buffers and
 // a sanitizer's bookkeeping move by between the two runs.
-constexpr long allowedGrowthKilobytes = 16 * 1024;
+constexpr long allowedGrowthKilobytes = 16L * 1024;
 
 std::filesystem::path writeBlanks(const process_runner::TemporaryDirectory& directory,
                                   const std::string& name, std::size_t size) {

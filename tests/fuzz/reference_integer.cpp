@@ -30,7 +30,7 @@ int64_t digitWorth(char c) {
 // The magnitude as a 32-bit pattern, negated in two's complement after a
 // minus sign.
 ReferenceInteger result(int64_t magnitude, bool negative) {
-    uint32_t pattern = static_cast<uint32_t>(magnitude);
+    auto pattern = static_cast<uint32_t>(magnitude);
     if (negative) {
         pattern = ~pattern + 1;
     }
