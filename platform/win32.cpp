@@ -49,7 +49,7 @@ WriteFailure writeFailureOf(DWORD error) {
 const char* commandLine = nullptr;
 const char* environmentBlock = nullptr;
 
-const char* commandLineEntry(int32_t) { return commandLine; }
+const char* commandLineEntry(int32_t /*index*/) { return commandLine; }
 
 // The block is a run of zero-ended strings closed by an empty one. Start-up
 // asks for the entries in order, so the walk goes on from the last one asked.
@@ -185,7 +185,7 @@ Started startInterpreter(const std::string& file, std::string commandText) {
 
 void prepareProcess() {}
 
-bool obtainCommandLine(int, char**, StringList& list) {
+bool obtainCommandLine(int /*argc*/, char** /*argv*/, StringList& list) {
     // The whole command line is one string here; the arguments that the
     // language's entry point got were split from it by the C library.
     commandLine = GetCommandLineA();

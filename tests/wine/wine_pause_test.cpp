@@ -61,9 +61,11 @@ std::string completedRunWith(const std::string& commandOutput) {
 }
 
 // Runs the program (a path) under wine in the directory with the input in a
-// file. With settings, wine's cmd.exe applies them with "set" first.
+// file, unless the streams say otherwise. With settings, wine's cmd.exe
+// applies them with "set" first.
 Outcome runUnderWine(const TemporaryDirectory& directory, const std::string& program,
-                     const std::vector<std::string>& settings, const std::string& input) {
+                     const std::vector<std::string>& settings, const std::string& input,
+                     process_runner::Streams streams = {}) {
     process_runner::Command command;
     command.argv = {"wine"};
     if (settings.empty()) {
@@ -74,14 +76,15 @@ Outcome runUnderWine(const TemporaryDirectory& directory, const std::string& pro
             line += "set " + setting + "&& ";
         }
         line += windowsPath(program);
-        command.argv.insert(command.argv.end(), {"C:\\windows\\system32\\cmd.exe", "/c", line});
+        command.argv.insert(command.argv.end(), {R"(C:\windows\system32\cmd.exe)", "/c", line});
     }
     command.environment = process_runner::inheritedEnvironment();
     command.environment["RECORD_COMMAND_LINE_TO"] = windowsPath(directory.path() / recordFile);
     command.workingDirectory = directory.path();
     command.timeout = std::chrono::seconds(60);
-    process_runner::Streams streams;
-    streams.input = Input::file(input);
+    if (streams.input.from == process_runner::InputFrom::File) {
+        streams.input = Input::file(input);
+    }
     return process_runner::run(command, streams);
 }
 
@@ -115,6 +118,26 @@ TEST_F(WinePause, EchoIntoAFileLandsInTheCurrentDirectory) {
     std::optional<std::string> said = directory.readFile("said.txt");
     ASSERT_TRUE(said) << "the command wrote no file in the program's directory";
     EXPECT_PRED_FORMAT2(sameBytes, *said, "hi\r\n");
+}
+
+// The write failures as the Windows build sees them: wine hands on a full
+// device as ERROR_DISK_FULL, which the program reports as no space.
+TEST_F(WinePause, FullStandardOutputEndsTheRunWithTheNoSpaceReport) {
+    process_runner::Streams streams;
+    streams.output = process_runner::OutputTo::Full;
+    Outcome outcome = runUnderWine(directory, program, {}, "3\r\n25\r\n\r\n", streams);
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
+    EXPECT_PRED_FORMAT3(isReport, outcome.err, 6422, "WRITE");
+}
+
+TEST_F(WinePause, ClosedStandardErrorStillEndsWithExitCodeOne) {
+    process_runner::Streams streams;
+    streams.error = process_runner::ErrorTo::Closed;
+    Outcome outcome = runUnderWine(directory, program, {}, "", streams);
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, afterBanner({Q1}) + "\r\n");
 }
 
 struct InterpreterCase {
