@@ -171,13 +171,30 @@ bool isCharacterDevice(Stream stream) {
     return S_ISCHR(info.st_mode);
 }
 
-WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
-    ssize_t n = 0;
-    do {
-        n = write(descriptorOf(stream), bytes, static_cast<size_t>(count));
-    } while (n < 0 && errno == EINTR);
+namespace {
+
+// What follows a write(2) that failed: it is made again when a signal cut it
+// short before any byte went, and otherwise it is the failure. Kept apart
+// from writeStream, whose every call is one record or one line end.
+[[gnu::cold, gnu::noinline]] WriteResult writeAfterFailure(int descriptor, const char* bytes,
+                                                           int32_t count) {
+    ssize_t n = -1;
+    while (n < 0 && errno == EINTR) {
+        n = write(descriptor, bytes, static_cast<size_t>(count));
+    }
     if (n < 0) {
         return {-1, writeFailureOf(errno)};
+    }
+    return {static_cast<int32_t>(n), WriteFailure::None};
+}
+
+} // namespace
+
+WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
+    int descriptor = descriptorOf(stream);
+    ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));
+    if (n < 0) {
+        return writeAfterFailure(descriptor, bytes, count);
     }
     return {static_cast<int32_t>(n), WriteFailure::None};
 }
