@@ -183,13 +183,15 @@ bool takePlainDigits(ConsoleConnection& connection, int32_t& value) {
     // The line end has to stand in the block, after at most the limit of digits.
     const int32_t lastLineEnd = std::min(connection.last, first + plainDigitsLimit);
     int32_t index = first;
-    int32_t digits = 0;
+    // Unsigned: a tenth digit is taken before the test below turns the run
+    // down, and must not overflow on the way.
+    uint32_t digits = 0;
     for (; index <= lastLineEnd; ++index) {
         auto digit = static_cast<unsigned char>(connection.buffer[index]) - uint32_t{'0'};
         if (digit > 9) {
             break;
         }
-        digits = digits * 10 + static_cast<int32_t>(digit);
+        digits = digits * 10 + digit;
     }
     if (index == first || index > lastLineEnd) {
         return false;
@@ -199,7 +201,7 @@ bool takePlainDigits(ConsoleConnection& connection, int32_t& value) {
         return false;
     }
     connection.position = index;
-    value = digits;
+    value = static_cast<int32_t>(digits);
     return true;
 }
 
