@@ -117,6 +117,18 @@ void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
     }
 }
 
+// Places the statement's items by the general rules, writing each record
+// that fills up; the last one is left for the caller. Kept out of line so
+// that the usual statement does not pay for what this needs.
+[[gnu::noinline]] void placeItems(ConsoleConnection& connection) {
+    for (const ItemCopy* item = statement.items; item != nullptr; item = item->next) {
+        placeItem(connection, *item);
+    }
+    if (statement.recordLength == 0) {
+        placeBytes(connection, nullptr, 0);
+    }
+}
+
 } // namespace
 
 void beginConsoleWrite() {
@@ -150,11 +162,14 @@ void endConsoleWrite() {
     connection.position = 0;
     connection.last = bufferSize - 1;
     startRecord();
-    for (const ItemCopy* item = statement.items; item != nullptr; item = item->next) {
-        placeItem(connection, *item);
-    }
-    if (statement.recordLength == 0) {
-        placeBytes(connection, nullptr, 0);
+    const ItemCopy* first = statement.items;
+    // Most statements are one item with room to spare on its line: their
+    // one record is the blank and the item, as the general rules give it.
+    if (first != nullptr && first->next == nullptr && first->length > 0 &&
+        first->length < recordWidth) {
+        placeBytes(connection, itemBytes(first), first->length);
+    } else {
+        placeItems(connection);
     }
     writeRecord(connection);
     releaseItems();
