@@ -263,16 +263,12 @@ constexpr std::size_t largeBlock = smallClasses + 1;
 
 BlockHeader* freeBlocks[smallClasses + 1] = {};
 
-} // namespace
-
-void* allocate(std::size_t size) {
+// A block that no list has to give: from the heap, sized up to its class
+// when it is small. Kept apart from allocate, which every item copy calls
+// and which nearly always finds a block on its list.
+[[gnu::cold, gnu::noinline]] void* allocateFromHeap(std::size_t size) {
     std::size_t sizeClass = (size + sizeUnit - 1) / sizeUnit;
     if (size <= smallClasses * sizeUnit) {
-        BlockHeader* block = freeBlocks[sizeClass];
-        if (block != nullptr) {
-            freeBlocks[sizeClass] = block->nextFree;
-            return block + 1;
-        }
         size = sizeClass * sizeUnit;
     } else {
         if (size > SIZE_MAX - sizeof(BlockHeader)) {
@@ -286,6 +282,20 @@ void* allocate(std::size_t size) {
     }
     block->sizeClass = sizeClass;
     return block + 1;
+}
+
+} // namespace
+
+void* allocate(std::size_t size) {
+    if (size <= smallClasses * sizeUnit) {
+        std::size_t sizeClass = (size + sizeUnit - 1) / sizeUnit;
+        BlockHeader* block = freeBlocks[sizeClass];
+        if (block != nullptr) {
+            freeBlocks[sizeClass] = block->nextFree;
+            return block + 1;
+        }
+    }
+    return allocateFromHeap(size);
 }
 
 void release(void* area) {
