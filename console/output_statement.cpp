@@ -67,11 +67,14 @@ void placeBytes(ConsoleConnection& connection, const char* bytes, int32_t count)
     statement.recordLength += count;
 }
 
-// A record's characters may be accepted in parts; what a request leaves is
-// written by the next one, so that nothing of the line is lost.
-void writeRecordCharacters(const char* bytes, int32_t count) {
-    while (count > 0) {
-        platform::WriteResult result = writeRaw(platform::Stream::Output, bytes, count);
+// What is left of a record's characters after a request that did not take
+// them all: the next request writes the rest, so that nothing of the line
+// is lost. A failed request ends the run for lack of space or a denied
+// access; after any other failure the bytes are lost, and the dialogue goes
+// on.
+[[gnu::noinline]] void writeRestOfRecord(const char* bytes, int32_t count,
+                                         platform::WriteResult result) {
+    for (;;) {
         if (result.accepted < 0) {
             switch (result.reason) {
             case platform::WriteFailure::NoSpace:
@@ -80,11 +83,23 @@ void writeRecordCharacters(const char* bytes, int32_t count) {
             case platform::WriteFailure::LockViolation:
                 runtime::raiseRunTimeError(accessDenied, currentStatementKind());
             default:
-                return; // the bytes are lost, and the dialogue goes on
+                return;
             }
         }
         bytes += result.accepted;
         count -= result.accepted;
+        if (count == 0) {
+            return;
+        }
+        result = writeRaw(platform::Stream::Output, bytes, count);
+    }
+}
+
+// A record's characters, which the first request nearly always takes whole.
+void writeRecordCharacters(const char* bytes, int32_t count) {
+    platform::WriteResult result = writeRaw(platform::Stream::Output, bytes, count);
+    if (result.accepted != count) {
+        writeRestOfRecord(bytes, count, result);
     }
 }
 
