@@ -292,37 +292,35 @@ TEST(ReadInteger, EveryReadRequestAsksForOneBlock) {
 }
 
 // The READ's side of the open line: at a console it ends the prompt's line
-// before the user types; redirected, it writes nothing.
-TEST(ReadInteger, AtConsoleEndsTheOpenLineFirstAndClosesIt) {
-    fake::reset(fake::atConsole({"5\r\n"}));
-    console::openConsoleConnections();
-    int32_t value = 0;
-    auto exit = fake::runPiece([&] {
-        console::beginConsoleWrite();
-        console::putCharacterItem("Q?", 2);
-        console::endConsoleWrite();
-        console::readInteger(value);
-    });
-    EXPECT_FALSE(exit.has_value());
-    EXPECT_EQ(value, 5);
-    EXPECT_EQ(escaped(fake::written(platform::Stream::Output)), escaped("Q?\r\n"));
-    EXPECT_FALSE(console::outputConnection().lineOpen);
-}
-
-TEST(ReadInteger, RedirectedLeavesTheOutputLineOpen) {
-    fake::reset(fake::redirected("5\r\n"));
-    console::openConsoleConnections();
-    int32_t value = 0;
-    auto exit = fake::runPiece([&] {
-        console::beginConsoleWrite();
-        console::putCharacterItem("Q?", 2);
-        console::endConsoleWrite();
-        console::readInteger(value);
-    });
-    EXPECT_FALSE(exit.has_value());
-    EXPECT_EQ(value, 5);
-    EXPECT_EQ(escaped(fake::written(platform::Stream::Output)), escaped("Q?"));
-    EXPECT_TRUE(console::outputConnection().lineOpen);
+// before the user types and closes it once the typed line is read;
+// redirected, it writes nothing and leaves the line open.
+TEST(ReadInteger, OpenLineAfterAPrompt) {
+    struct Case {
+        const char* name;
+        fake::Settings settings;
+        std::string output;
+        bool lineOpenAfter;
+    };
+    const Case cases[] = {
+        {"AtConsole", fake::atConsole({"5\r\n"}), "Q?\r\n", false},
+        {"Redirected", fake::redirected("5\r\n"), "Q?", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake::reset(c.settings);
+        console::openConsoleConnections();
+        int32_t value = 0;
+        auto exit = fake::runPiece([&] {
+            console::beginConsoleWrite();
+            console::putCharacterItem("Q?", 2);
+            console::endConsoleWrite();
+            console::readInteger(value);
+        });
+        EXPECT_FALSE(exit.has_value());
+        EXPECT_EQ(value, 5);
+        EXPECT_EQ(escaped(fake::written(platform::Stream::Output)), escaped(c.output));
+        EXPECT_EQ(console::outputConnection().lineOpen, c.lineOpenAfter);
+    }
 }
 
 } // namespace
