@@ -15,8 +15,10 @@ namespace dialogue {
 
 namespace {
 
-// One output statement with the items in order.
-void writeLine(std::initializer_list<std::string_view> items) {
+// One output statement with the items in order. Meant to be inlined at
+// each call: the items' lengths are then constants there, and so are the
+// size of each item copy and of the copying.
+inline void writeLine(std::initializer_list<std::string_view> items) {
     console::beginConsoleWrite();
     for (std::string_view item : items) {
         console::putCharacterItem(item.data(), static_cast<int32_t>(item.size()));
