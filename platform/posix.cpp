@@ -298,17 +298,17 @@ void* allocate(std::size_t size) {
     return allocateFromHeap(size);
 }
 
-void release(void* area) {
-    if (area == nullptr) {
+void release(void* block) {
+    if (block == nullptr) {
         return;
     }
-    BlockHeader* block = static_cast<BlockHeader*>(area) - 1;
-    if (block->sizeClass == largeBlock) {
-        std::free(block);
+    BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    if (header->sizeClass == largeBlock) {
+        std::free(header);
         return;
     }
-    block->nextFree = freeBlocks[block->sizeClass];
-    freeBlocks[block->sizeClass] = block;
+    header->nextFree = freeBlocks[header->sizeClass];
+    freeBlocks[header->sizeClass] = header;
 }
 
 void exitProcess(int code) { std::exit(code); }
