@@ -1,9 +1,9 @@
-// The rules of a run, checked against what the fake platform recorded. The
-// dialogue's texts are written out here again, byte for byte, so that a
-// change of the program's own texts shows as a broken rule.
+// The rules of a run, checked against what the fake platform recorded, with
+// the dialogue's texts as the tests expect them.
 #include "tests/fuzz/dialogue_checks.h"
 
 #include "tests/fuzz/fuzz_failure.h"
+#include "tests/support/dialogue_texts.h"
 
 #include <algorithm>
 #include <map>
@@ -15,20 +15,12 @@ namespace fuzz {
 
 namespace {
 
-constexpr std::string_view bannerRows[] = {
-    "*   *  ****   *   *     *****   ***",
-    "*   *  *   *  *   *         *  *   *",
-    "*   *  *   *  *   *        *   *   *",
-    "*****  *   *  *   *       *     ***",
-    "*   *  *   *  *   *       *    *   *",
-    "*   *  *   *  *   *       *    *   *",
-    "*   *  ****    ***        *     ***   Velro Tanabek",
-};
-constexpr std::string_view monthQuestion = "Hangi ay dogdunuz?(rakam olarak)";
-constexpr std::string_view wrongMonth = "Yanlis ay girdiniz. Tekrar deneyiniz.";
-constexpr std::string_view dayQuestion = "Ayin kacinda dogdunuz?(rakam olarak)";
-constexpr std::string_view wrongDay = "Yanlis bir gun girdiniz. Tekrar deneyiniz.";
-constexpr std::string_view pauseMessage = "Programi sonlandirmak icin enter a basiniz.";
+using dialogue_texts::bannerRows;
+using dialogue_texts::dayQuestion;
+using dialogue_texts::monthQuestion;
+using dialogue_texts::pauseMessage;
+using dialogue_texts::wrongDay;
+using dialogue_texts::wrongMonth;
 constexpr std::string_view pauseRequest = "Programi sonlandirmak icin enter a basiniz.\r\n";
 constexpr std::string_view signNames[] = {"Oglak",  "Kova",  "Balik", "Koc",    "Boga",  "Ikizler",
                                           "Yengec", "Aslan", "Basak", "Terazi", "Akrep", "Yay"};

@@ -3,6 +3,7 @@
 // it was called, and checks that show differing bytes escaped.
 #pragma once
 
+#include "tests/support/dialogue_texts.h"
 #include "tests/support/process_runner.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,12 @@ inline void PrintTo(InputFrom from, std::ostream* out) {
 namespace program_tests {
 
 // The dialogue's texts, as a user sees them.
-inline constexpr std::string_view bannerRows[] = {
-    "*   *  ****   *   *     *****   ***",
-    "*   *  *   *  *   *         *  *   *",
-    "*   *  *   *  *   *        *   *   *",
-    "*****  *   *  *   *       *     ***",
-    "*   *  *   *  *   *       *    *   *",
-    "*   *  *   *  *   *       *    *   *",
-    "*   *  ****    ***        *     ***   Velro Tanabek",
-};
-inline constexpr std::string_view monthQuestion = "Hangi ay dogdunuz?(rakam olarak)";
-inline constexpr std::string_view monthError = "Yanlis ay girdiniz. Tekrar deneyiniz.";
-inline constexpr std::string_view dayQuestion = "Ayin kacinda dogdunuz?(rakam olarak)";
-inline constexpr std::string_view dayError = "Yanlis bir gun girdiniz. Tekrar deneyiniz.";
-inline constexpr std::string_view pauseMessage = "Programi sonlandirmak icin enter a basiniz.";
+using dialogue_texts::bannerRows;
+using dialogue_texts::dayQuestion;
+using dialogue_texts::monthQuestion;
+using dialogue_texts::pauseMessage;
+inline constexpr std::string_view monthError = dialogue_texts::wrongMonth;
+inline constexpr std::string_view dayError = dialogue_texts::wrongDay;
 
 // The banner and its empty line, then each of the lines with the CR LF that
 // ends the line before it. Nothing follows the last line.
