@@ -224,8 +224,8 @@ void readInteger(int32_t& variable) {
     }
     int32_t digits = 0;
     if (takePlainDigits(connection, digits)) {
-        endInputRecord();
         variable = digits;
+        endInputRecord();
         return;
     }
     ReadStatementState state;
