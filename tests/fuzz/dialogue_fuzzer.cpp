@@ -6,6 +6,7 @@
 #include "tests/fuzz/dialogue_case.h"
 #include "tests/fuzz/dialogue_checks.h"
 #include "tests/fuzz/fuzz_failure.h"
+#include "tests/support/escaped_bytes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,8 @@ namespace {
 
 void show(int exitCode) {
     std::fprintf(stderr, "exit %d\n  stdout: \"%s\"\n  stderr: \"%s\"\n", exitCode,
-                 fuzz::escaped(fake::written(platform::Stream::Output)).c_str(),
-                 fuzz::escaped(fake::written(platform::Stream::Error)).c_str());
+                 testing_support::escaped(fake::written(platform::Stream::Output)).c_str(),
+                 testing_support::escaped(fake::written(platform::Stream::Error)).c_str());
 }
 
 } // namespace

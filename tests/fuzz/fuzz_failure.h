@@ -8,10 +8,6 @@
 
 namespace fuzz {
 
-// The bytes with \r, \n, \t, \\ and every other byte outside 32..126
-// written as escapes (\x1a), so that line ends can be told apart.
-std::string escaped(std::string_view bytes);
-
 // Prints the rule that broke and the two byte strings, escaped, then aborts.
 [[noreturn]] void fail(std::string_view rule, std::string_view expected, std::string_view actual);
 

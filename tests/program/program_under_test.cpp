@@ -7,7 +7,7 @@
 
 namespace program_tests {
 
-using process_runner::escapeBytes;
+using testing_support::escaped;
 
 std::string afterBanner(const std::vector<std::string>& lines) {
     std::string bytes(bannerRows[0]);
@@ -64,8 +64,8 @@ testing::AssertionResult sameBytes(const char* actualExpression, const char* exp
     return testing::AssertionFailure()
            << actualExpression << " differs from " << expectedExpression << " at byte " << at
            << " (lengths " << actual.size() << " and " << expected.size() << ")\n"
-           << "  actual:   \"" << escapeBytes(actual) << "\"\n"
-           << "  expected: \"" << escapeBytes(expected) << "\"";
+           << "  actual:   \"" << testing_support::escaped(actual) << "\"\n"
+           << "  expected: \"" << testing_support::escaped(expected) << "\"";
 }
 
 namespace {
@@ -99,8 +99,8 @@ testing::AssertionResult isReport(const char* bytesExpression, const char* numbe
         return testing::AssertionFailure()
                << bytesExpression << " is not the report of " << numberExpression << " (" << number
                << ") in " << statementExpression << " (" << why << ")\n"
-               << "  actual:        \"" << escapeBytes(bytes) << "\"\n"
-               << "  expected like: \"" << escapeBytes(head) << "<message>\\r\\n\"";
+               << "  actual:        \"" << testing_support::escaped(bytes) << "\"\n"
+               << "  expected like: \"" << testing_support::escaped(head) << "<message>\\r\\n\"";
     };
     if (bytes.substr(0, head.size()) != head) {
         return failure("its beginning differs");
@@ -123,8 +123,8 @@ testing::AssertionResult exitedWith(const char* outcomeExpression, const char* c
     return testing::AssertionFailure()
            << outcomeExpression << " ended with " << outcome.describe() << ", not with exit code "
            << codeExpression << " (" << code << ")\n"
-           << "  stdout: \"" << escapeBytes(outcome.out) << "\"\n"
-           << "  stderr: \"" << escapeBytes(outcome.err) << "\"";
+           << "  stdout: \"" << testing_support::escaped(outcome.out) << "\"\n"
+           << "  stderr: \"" << testing_support::escaped(outcome.err) << "\"";
 }
 
 } // namespace program_tests

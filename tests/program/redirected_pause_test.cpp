@@ -51,7 +51,7 @@ TEST_P(PosixRedirectedPause, RunsTheTrimmedReplyThroughComspec) {
                             environment["COMSPEC"] + "\n-c\n" + *test.command + "\n");
     } else {
         EXPECT_FALSE(recorded) << "the interpreter ran: \""
-                               << process_runner::escapeBytes(recorded.value_or("")) << "\"";
+                               << testing_support::escaped(recorded.value_or("")) << "\"";
     }
 }
 

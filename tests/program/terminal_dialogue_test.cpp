@@ -23,12 +23,12 @@ const std::string E2(dayError);
 // each READ ends the question's line before it waits.
 TEST(PosixTerminalRun, AnswersEachQuestionWhenAsked) {
     TerminalSession session(programCommand());
-    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << process_runner::escapeBytes(session.output());
+    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << testing_support::escaped(session.output());
     session.type("3\r");
-    ASSERT_TRUE(session.waitFor(Q2 + "\r\n")) << process_runner::escapeBytes(session.output());
+    ASSERT_TRUE(session.waitFor(Q2 + "\r\n")) << testing_support::escaped(session.output());
     session.type("25\r");
     ASSERT_TRUE(session.waitFor(std::string(pauseMessage) + "\r\n"))
-        << process_runner::escapeBytes(session.output());
+        << testing_support::escaped(session.output());
     session.type("\r");
     Outcome outcome = session.finish();
 
@@ -52,7 +52,7 @@ class PosixTerminalDialogue : public testing::TestWithParam<TypedCase> {};
 TEST_P(PosixTerminalDialogue, WritesTheDialogueAndEndsWithExitCodeZero) {
     const TypedCase& test = GetParam();
     TerminalSession session(programCommand());
-    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << process_runner::escapeBytes(session.output());
+    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << testing_support::escaped(session.output());
     session.type(test.typed);
     Outcome outcome = session.finish();
 

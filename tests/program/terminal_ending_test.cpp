@@ -30,7 +30,7 @@ class PosixTerminalFailure : public testing::TestWithParam<FailingCase> {};
 TEST_P(PosixTerminalFailure, ReportsAndEndsTheOpenLineOnlyIfTheReadLeftItOpen) {
     const FailingCase& test = GetParam();
     TerminalSession session(programCommand());
-    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << process_runner::escapeBytes(session.output());
+    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << testing_support::escaped(session.output());
     session.type(test.typed);
     Outcome outcome = session.finish();
 
@@ -78,9 +78,9 @@ class PosixTerminalInterrupt : public testing::TestWithParam<InterruptCase> {};
 TEST_P(PosixTerminalInterrupt, EndsByTheSignalWritingNothingMore) {
     const InterruptCase& test = GetParam();
     TerminalSession session(programCommand());
-    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << process_runner::escapeBytes(session.output());
+    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << testing_support::escaped(session.output());
     session.type(test.typedBefore);
-    ASSERT_TRUE(session.waitFor(test.waitedFor)) << process_runner::escapeBytes(session.output());
+    ASSERT_TRUE(session.waitFor(test.waitedFor)) << testing_support::escaped(session.output());
     session.type("\x03");
     Outcome outcome = session.finish();
 

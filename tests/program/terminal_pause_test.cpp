@@ -36,10 +36,10 @@ TEST_P(PosixTerminalPause, RunsTheTrimmedReplyThroughComspec) {
     command.workingDirectory = directory.path();
 
     TerminalSession session(command);
-    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << process_runner::escapeBytes(session.output());
+    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << testing_support::escaped(session.output());
     session.type("3\r25\r");
     ASSERT_TRUE(session.waitFor(std::string(pauseMessage) + "\r\n"))
-        << process_runner::escapeBytes(session.output());
+        << testing_support::escaped(session.output());
     session.type(test.typed);
     Outcome outcome = session.finish();
 
@@ -53,7 +53,7 @@ TEST_P(PosixTerminalPause, RunsTheTrimmedReplyThroughComspec) {
                             environment["COMSPEC"] + "\n-c\n" + *test.command + "\n");
     } else {
         EXPECT_FALSE(recorded) << "the interpreter ran: \""
-                               << process_runner::escapeBytes(recorded.value_or("")) << "\"";
+                               << testing_support::escaped(recorded.value_or("")) << "\"";
     }
 }
 

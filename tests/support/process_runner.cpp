@@ -287,35 +287,6 @@ int millisecondsLeft(Clock::time_point deadline) {
 
 } // namespace
 
-std::string escapeBytes(std::string_view bytes) {
-    std::string text;
-    for (unsigned char b : bytes) {
-        switch (b) {
-        case '\r':
-            text += "\\r";
-            break;
-        case '\n':
-            text += "\\n";
-            break;
-        case '\t':
-            text += "\\t";
-            break;
-        case '\\':
-            text += "\\\\";
-            break;
-        default:
-            if (b >= 0x20 && b < 0x7f) {
-                text += static_cast<char>(b);
-            } else {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02x", b);
-                text += hex;
-            }
-        }
-    }
-    return text;
-}
-
 TemporaryDirectory::TemporaryDirectory() {
     std::string pattern = (temporaryRoot() / "tarih-run-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {

@@ -8,6 +8,8 @@
 // starts with all signals at their default action and none blocked.
 #pragma once
 
+#include "tests/support/escaped_bytes.h"
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -20,7 +22,6 @@ namespace process_runner {
 
 // The bytes with CR, LF, tab, backslash and every byte outside printable
 // ASCII written as escapes (\r, \n, \t, \\, \x1a), for failure messages.
-std::string escapeBytes(std::string_view bytes);
 
 // A fresh directory under $TMPDIR (or /tmp), removed with everything in it
 // when the object goes.

@@ -2,6 +2,8 @@
 // and showing bytes so that a difference can be read.
 #pragma once
 
+#include "tests/support/escaped_bytes.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +19,5 @@ struct Report {
 // The one report that the bytes hold in the fixed layout, or nullopt when
 // they hold anything else.
 std::optional<Report> readReport(std::string_view bytes);
-
-// The bytes with CR, LF and control bytes made visible.
-std::string escaped(std::string_view bytes);
 
 } // namespace testing_support

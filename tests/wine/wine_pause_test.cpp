@@ -181,7 +181,7 @@ TEST_P(WineInterpreter, IsFoundAndGivenTheCommandLineUnquoted) {
     } else {
         EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith(""));
         EXPECT_FALSE(recorded) << "the stand-in ran: \""
-                               << process_runner::escapeBytes(recorded.value_or("")) << "\"";
+                               << testing_support::escaped(recorded.value_or("")) << "\"";
     }
 }
 
