@@ -27,8 +27,6 @@ void openConsoleConnections() {
         state.inputIsDevice && platform::isCharacterDevice(platform::Stream::Output);
 }
 
-bool consoleIsInteractive() { return state.interactive; }
-
 ConsoleConnection& inputConnection() { return state.first; }
 
 ConsoleConnection& outputConnection() { return state.interactive ? state.first : state.second; }

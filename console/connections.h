@@ -27,7 +27,6 @@ struct ConsoleConnection {
 // Makes the interactive test and creates fresh connections. Writes nothing.
 void openConsoleConnections();
 
-bool consoleIsInteractive();
 ConsoleConnection& inputConnection();
 ConsoleConnection& outputConnection();
 

@@ -127,4 +127,23 @@ testing::AssertionResult exitedWith(const char* outcomeExpression, const char* c
            << "  stderr: \"" << testing_support::escaped(outcome.err) << "\"";
 }
 
+testing::AssertionResult
+ranCommand(const char* /*directoryExpression*/, const char* /*recorderExpression*/,
+           const char* commandExpression, const process_runner::TemporaryDirectory& directory,
+           const std::string& recorder, const std::optional<std::string>& command) {
+    std::optional<std::string> recorded = directory.readFile(recordedArgumentsFile);
+    if (!command) {
+        if (!recorded) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "the interpreter ran: \"" << testing_support::escaped(*recorded) << "\"";
+    }
+    if (!recorded) {
+        return testing::AssertionFailure() << "the interpreter did not run " << commandExpression;
+    }
+    return sameBytes("recorded arguments", "expected arguments", *recorded,
+                     recorder + "\n-c\n" + *command + "\n");
+}
+
 } // namespace program_tests

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ programCommand(process_runner::Environment environment = process_runner::inherit
 // to the file recordedArgumentsFile in the same directory. Returns its path.
 std::string writeRecorder(const process_runner::TemporaryDirectory& directory);
 inline constexpr const char* recordedArgumentsFile = "argv.txt";
+
+// The recorder ran with [recorder, "-c", command] when a command is given,
+// and not at all when none is.
+testing::AssertionResult ranCommand(const char* directoryExpression, const char* recorderExpression,
+                                    const char* commandExpression,
+                                    const process_runner::TemporaryDirectory& directory,
+                                    const std::string& recorder,
+                                    const std::optional<std::string>& command);
 
 // The bytes equal, or a failure that shows both escaped and where they part.
 testing::AssertionResult sameBytes(const char* actualExpression, const char* expectedExpression,

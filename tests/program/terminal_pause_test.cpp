@@ -46,15 +46,7 @@ TEST_P(PosixTerminalPause, RunsTheTrimmedReplyThroughComspec) {
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
     EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
     EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
-    std::optional<std::string> recorded = directory.readFile(recordedArgumentsFile);
-    if (test.command) {
-        ASSERT_TRUE(recorded) << "the interpreter did not run";
-        EXPECT_PRED_FORMAT2(sameBytes, *recorded,
-                            environment["COMSPEC"] + "\n-c\n" + *test.command + "\n");
-    } else {
-        EXPECT_FALSE(recorded) << "the interpreter ran: \""
-                               << testing_support::escaped(recorded.value_or("")) << "\"";
-    }
+    EXPECT_PRED_FORMAT3(ranCommand, directory, environment["COMSPEC"], test.command);
 }
 
 // Distinct characters, so that a cut at the wrong place shows.

@@ -166,17 +166,24 @@ const PauseCase redirectedPauseCases[] = {
     {"OneCharacter", "x\r\n", {}},
 };
 
+// The run ends normally after the pause, having given the interpreter
+// exactly the expected texts.
+void expectNormalRunWithCommands(const fake::Settings& settings,
+                                 const std::vector<std::string>& commands) {
+    RunResult result = run(settings);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(fake::commands(), commands);
+    EXPECT_EQ(escaped(result.output), escaped(wholeRun(0, 0, "Koc")));
+}
+
 class ConsolePauseTest : public testing::TestWithParam<PauseCase> {};
 
 TEST_P(ConsolePauseTest, RunsTheReply) {
     std::vector<std::string> lines = {"3\r\n", "25\r\n", GetParam().reply};
     fake::Settings settings = fake::atConsole(lines);
     settings.commandStatus = 3; // the command's status leaves the exit code alone
-    RunResult result = run(settings);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.errors, "");
-    EXPECT_EQ(fake::commands(), GetParam().commands);
-    EXPECT_EQ(escaped(result.output), escaped(wholeRun(0, 0, "Koc")));
+    expectNormalRunWithCommands(settings, GetParam().commands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ConsolePauseTest, testing::ValuesIn(consolePauseCases),
@@ -187,11 +194,8 @@ INSTANTIATE_TEST_SUITE_P(Replies, ConsolePauseTest, testing::ValuesIn(consolePau
 class RedirectedPauseTest : public testing::TestWithParam<PauseCase> {};
 
 TEST_P(RedirectedPauseTest, RunsTheReply) {
-    RunResult result = run(fake::redirected("3\r\n25\r\n" + GetParam().reply));
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.errors, "");
-    EXPECT_EQ(fake::commands(), GetParam().commands);
-    EXPECT_EQ(escaped(result.output), escaped(wholeRun(0, 0, "Koc")));
+    expectNormalRunWithCommands(fake::redirected("3\r\n25\r\n" + GetParam().reply),
+                                GetParam().commands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, RedirectedPauseTest, testing::ValuesIn(redirectedPauseCases),
