@@ -36,6 +36,11 @@ struct WriteStatementState {
 
 WriteStatementState statement;
 
+void startItemList() {
+    statement.items = nullptr;
+    statement.itemsEnd = &statement.items;
+}
+
 void releaseItems() {
     ItemCopy* item = statement.items;
     while (item != nullptr) {
@@ -43,8 +48,7 @@ void releaseItems() {
         platform::release(item);
         item = next;
     }
-    statement.items = nullptr;
-    statement.itemsEnd = &statement.items;
+    startItemList();
 }
 
 void startRecord() {
@@ -103,15 +107,23 @@ void writeRecordCharacters(const char* bytes, int32_t count) {
     }
 }
 
-// The record's byte 0 is its carriage-control blank: it is never written,
-// it stands for the line end that the open line is still owed.
-void writeRecord(ConsoleConnection& connection) {
+// A record's line: the line end that the open line is still owed, then the
+// record's characters, and the new line stays open. Inlined into each
+// caller: as a call it adds about 14 instructions to every usual statement.
+[[gnu::always_inline]] inline void writeLine(ConsoleConnection& connection, const char* characters,
+                                             int32_t count) {
     if (connection.lineOpen) {
         writeRaw(platform::Stream::Output, "\r\n", 2);
     }
-    connection.position = 0;
-    writeRecordCharacters(connection.buffer.data() + 1, statement.recordLength - 1);
+    writeRecordCharacters(characters, count);
     connection.lineOpen = true;
+}
+
+// The record's byte 0 is its carriage-control blank: it is never written,
+// it stands for the line end.
+void writeRecord(ConsoleConnection& connection) {
+    connection.position = 0;
+    writeLine(connection, connection.buffer.data() + 1, statement.recordLength - 1);
 }
 
 void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
@@ -132,26 +144,26 @@ void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
     }
 }
 
-// Places the statement's items by the general rules, writing each record
-// that fills up; the last one is left for the caller. Kept out of line so
-// that the usual statement does not pay for what this needs.
-[[gnu::noinline]] void placeItems(ConsoleConnection& connection) {
+// Composes the statement's records by the general rules, writing each one
+// that fills up and then the last. Kept out of line so that the usual
+// statement does not pay for what this needs.
+[[gnu::noinline]] void writeItemRecords(ConsoleConnection& connection) {
+    startRecord();
     for (const ItemCopy* item = statement.items; item != nullptr; item = item->next) {
         placeItem(connection, *item);
     }
     if (statement.recordLength == 0) {
         placeBytes(connection, nullptr, 0);
     }
+    writeRecord(connection);
 }
 
 } // namespace
 
 void beginConsoleWrite() {
     // A failed statement ends the run, so there is never an earlier list to
-    // release here.
-    statement.items = nullptr;
-    statement.itemsEnd = &statement.items;
-    startRecord();
+    // release here. The first record is started when the statement executes.
+    startItemList();
 }
 
 void putCharacterItem(const char* bytes, int32_t length) {
@@ -176,17 +188,19 @@ void endConsoleWrite() {
     ConsoleConnection& connection = outputConnection();
     connection.position = 0;
     connection.last = bufferSize - 1;
-    startRecord();
     const ItemCopy* first = statement.items;
-    // Most statements are one item with room to spare on its line: their
-    // one record is the blank and the item, as the general rules give it.
+    // Most statements are one item with room to spare on its line. Their one
+    // record is the blank and the item, so the line's characters are the
+    // item copy's bytes: they are written from the copy, without composing
+    // the record in the buffer first. Nothing reads a written record back.
     if (first != nullptr && first->next == nullptr && first->length > 0 &&
         first->length < recordWidth) {
-        placeBytes(connection, itemBytes(first), first->length);
-    } else {
-        placeItems(connection);
+        writeLine(connection, itemBytes(first), first->length);
+        platform::release(statement.items);
+        startItemList();
+        return;
     }
-    writeRecord(connection);
+    writeItemRecords(connection);
     releaseItems();
 }
 
