@@ -188,7 +188,7 @@ void endConsoleWrite() {
     ConsoleConnection& connection = outputConnection();
     connection.position = 0;
     connection.last = bufferSize - 1;
-    const ItemCopy* first = statement.items;
+    ItemCopy* first = statement.items;
     // Most statements are one item with room to spare on its line. Their one
     // record is the blank and the item, so the line's characters are the
     // item copy's bytes: they are written from the copy, without composing
@@ -196,7 +196,7 @@ void endConsoleWrite() {
     if (first != nullptr && first->next == nullptr && first->length > 0 &&
         first->length < recordWidth) {
         writeLine(connection, itemBytes(first), first->length);
-        platform::release(statement.items);
+        platform::release(first);
         startItemList();
         return;
     }
