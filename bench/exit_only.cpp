@@ -1,2 +1,2 @@
-// The start-up floor: a statically linked program that only exits.
+// The start-up floor: a program that only exits, linked as the program is.
 int main() { return 0; }
