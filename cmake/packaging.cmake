@@ -1,0 +1,96 @@
+# What is installed, and the packages cpack makes of it. On Linux: the
+# program in bin/, its manual page, and the copyright and changelog that a
+# Debian package carries, made into a .deb. For Windows: the .exe with its
+# version resource in bin\, and README.txt and LICENSE.txt beside bin\ with
+# CR LF line ends, made into a .zip. Both are the same bytes wherever and
+# whenever they are made from one commit (see packaging/check_reproducible).
+
+set(CPACK_PACKAGE_NAME tarih-sorgu)
+set(CPACK_PACKAGE_VENDOR "tarih_sorgu developers")
+set(CPACK_PACKAGE_CONTACT "tarih_sorgu developers <tarih-sorgu@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "zodiac sign from the month and day of birth, in Turkish")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description.txt)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_STRIP_FILES ON)
+
+# The holder and the text of the licence, as LICENSE gives them.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" copyright_line "${licence}")
+set(TARIH_COPYRIGHT "${CMAKE_MATCH_1}")
+
+# Directories that installing creates are rwxr-xr-x whatever the umask, so
+# that the packages' file modes do not depend on who makes them.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+if(WIN32)
+    set(TARIH_DESCRIPTION "Zodiac sign from the month and day of birth, in Turkish")
+    enable_language(RC)
+    configure_file(packaging/windows/tarih_sorgu.rc.in tarih_sorgu.rc @ONLY)
+    target_sources(tarih_sorgu PRIVATE ${PROJECT_BINARY_DIR}/tarih_sorgu.rc)
+
+    configure_file(packaging/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+    configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+    install(TARGETS tarih_sorgu RUNTIME DESTINATION bin)
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_SYSTEM_NAME win32)
+else()
+    # Debian's documents go to /usr/share/doc/<package>.
+    set(CMAKE_INSTALL_DOCDIR share/doc/${CPACK_PACKAGE_NAME}
+        CACHE PATH "Documentation (DATAROOTDIR/doc/${CPACK_PACKAGE_NAME})")
+    include(GNUInstallDirs)
+    install(TARGETS tarih_sorgu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+    # The copyright file in Debian's machine-readable format: the licence's
+    # text with each line indented, an empty line as " .".
+    string(FIND "${licence}" "Permission is hereby granted" start)
+    string(SUBSTRING "${licence}" ${start} -1 licence_text)
+    string(STRIP "${licence_text}" licence_text)
+    string(REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
+    string(REPLACE "\n" "\n " TARIH_LICENSE_TEXT " ${licence_text}")
+    configure_file(packaging/copyright.in copyright @ONLY)
+    configure_file(packaging/tarih_sorgu.1.in tarih_sorgu.1 @ONLY)
+    configure_file(packaging/changelog changelog COPYONLY)
+
+    # The changelog names the version it releases; a new version is
+    # released with its entry.
+    file(STRINGS packaging/changelog changelog_head LIMIT_COUNT 1)
+    if(NOT changelog_head MATCHES "^${CPACK_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
+        message(FATAL_ERROR "packaging/changelog begins with \"${changelog_head}\", "
+                            "not with an entry for ${PROJECT_VERSION}")
+    endif()
+
+    # Compressed as Debian asks: the most, with no name or time inside.
+    find_program(TARIH_GZIP gzip REQUIRED)
+    foreach(document IN ITEMS tarih_sorgu.1 changelog)
+        add_custom_command(OUTPUT ${document}.gz
+            COMMAND ${TARIH_GZIP} -9nkf ${document}
+            DEPENDS ${PROJECT_BINARY_DIR}/${document}
+            WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+            VERBATIM)
+    endforeach()
+    add_custom_target(documents ALL DEPENDS tarih_sorgu.1.gz changelog.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/tarih_sorgu.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+    find_program(TARIH_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    if(TARIH_DPKG_SHLIBDEPS)
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    else()
+        message(STATUS "dpkg-shlibdeps not found (package dpkg-dev): the .deb gets no Depends")
+    endif()
+endif()
+
+# cpack takes the time of the archives' entries from SOURCE_DATE_EPOCH: the
+# time of the last commit, unless the environment gives one.
+configure_file(cmake/cpack_options.cmake.in cpack_options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
+
+include(CPack)
