@@ -116,7 +116,13 @@ const ReadCase readCases[] = {
     {"Parenthesised", "(5)\r\n", 0, 6504},
     {"ParenthesisOverLineEnd", "(\r\n5)\r\n", 0, 6504},
     {"ParenthesisedWithComma", "(5,6)\r\n", 0, 6504},
+    // Inside parentheses a comma is text of the value, not its end.
+    {"CommaInsideParentheses", "(,)\r\n", 0, 6504},
     {"EmptyQuotesAreNull", "''\r\n", untouched, 0},
+    // The LF right after the closing quote is stepped back, so that it ends
+    // the line: read on past it, the READ would need a line that is not
+    // there.
+    {"ClosingQuoteThenLf", "''\n", untouched, 0},
     {"EmptyParenthesesAreNull", "( )\r\n", untouched, 0},
     {"QuotePairInsideQuotes", "''''\r\n", 0, 6504},
     // The first byte of the line after a quoted line end is lost, so the
