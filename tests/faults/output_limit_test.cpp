@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace fault_tests {
@@ -29,6 +30,7 @@ struct LimitCase {
     const char* name;
     std::size_t limit; // bytes the file may hold
     int exitCode;      // 1 comes with a 6422 report of the WRITE
+    friend void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::size_t offsetOf(std::string_view text, std::size_t into) { return wholeRun.find(text) + into; }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct ReadFailureCase {
     int exitCode;
     const char* statement; // of the 6500 report, when the exit code is 1
     std::string out;
+    friend void PrintTo(const ReadFailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ReadFailsMidLine : public testing::TestWithParam<ReadFailureCase> {};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace fault_tests {
@@ -68,6 +69,7 @@ struct BothClosedCase {
     const char* name;
     const char* input;
     int exitCode;
+    friend void PrintTo(const BothClosedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class PosixOutputAndErrorClosed : public testing::TestWithParam<BothClosedCase> {};

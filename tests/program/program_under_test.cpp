@@ -7,8 +7,6 @@
 
 namespace program_tests {
 
-using testing_support::escaped;
-
 std::string afterBanner(const std::vector<std::string>& lines) {
     std::string bytes(bannerRows[0]);
     for (std::size_t row = 1; row < std::size(bannerRows); ++row) {
@@ -50,22 +48,6 @@ std::string writeRecorder(const process_runner::TemporaryDirectory& directory) {
     std::string record = (directory.path() / recordedArgumentsFile).string();
     std::string script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record + "'\n";
     return directory.writeFile("recorder", script, true).string();
-}
-
-testing::AssertionResult sameBytes(const char* actualExpression, const char* expectedExpression,
-                                   std::string_view actual, std::string_view expected) {
-    if (actual == expected) {
-        return testing::AssertionSuccess();
-    }
-    std::size_t at = 0;
-    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
-        ++at;
-    }
-    return testing::AssertionFailure()
-           << actualExpression << " differs from " << expectedExpression << " at byte " << at
-           << " (lengths " << actual.size() << " and " << expected.size() << ")\n"
-           << "  actual:   \"" << testing_support::escaped(actual) << "\"\n"
-           << "  expected: \"" << testing_support::escaped(expected) << "\"";
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "tests/support/dialogue_texts.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/same_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,8 @@ testing::AssertionResult ranCommand(const char* directoryExpression, const char*
                                     const std::string& recorder,
                                     const std::optional<std::string>& command);
 
-// The bytes equal, or a failure that shows both escaped and where they part.
-testing::AssertionResult sameBytes(const char* actualExpression, const char* expectedExpression,
-                                   std::string_view actual, std::string_view expected);
+// The bytes equal, or a failure that says where they part.
+using testing_support::sameBytes;
 
 // The bytes are exactly one run-time error report for the number and the
 // statement ("READ", "WRITE", or "" for one outside a data transfer):

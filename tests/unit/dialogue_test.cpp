@@ -2,11 +2,13 @@
 // loops, the sign table, and the closing pause.
 #include "dialogue/fixed_text.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 #include "tests/unit/transcript.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ namespace {
 
 using testing_support::escaped;
 using testing_support::readReport;
+using testing_support::sameBytes;
 using testing_support::throughResult;
 using testing_support::wholeRun;
 
@@ -52,6 +55,7 @@ struct DialogueCase {
     int wrongMonths;
     int wrongDays;
     std::string sign;
+    friend void PrintTo(const DialogueCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const DialogueCase dialogueCases[] = {
@@ -81,7 +85,7 @@ TEST_P(DialogueTest, AtConsole) {
     RunResult result = run(fake::atConsole(typedLines(c.lines)));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
-    EXPECT_EQ(escaped(result.output), escaped(wholeRun(c.wrongMonths, c.wrongDays, c.sign)));
+    EXPECT_PRED_FORMAT2(sameBytes, result.output, wholeRun(c.wrongMonths, c.wrongDays, c.sign));
 }
 
 TEST_P(DialogueTest, Redirected) {
@@ -89,7 +93,7 @@ TEST_P(DialogueTest, Redirected) {
     RunResult result = run(fake::redirected(joined(c.lines)));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
-    EXPECT_EQ(escaped(result.output), escaped(wholeRun(c.wrongMonths, c.wrongDays, c.sign)));
+    EXPECT_PRED_FORMAT2(sameBytes, result.output, wholeRun(c.wrongMonths, c.wrongDays, c.sign));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DialogueTest, testing::ValuesIn(dialogueCases),
@@ -101,6 +105,10 @@ struct SignCase {
     int month;
     int day;
     const char* sign;
+    std::string name() const {
+        return "Month" + std::to_string(month) + "Day" + std::to_string(day);
+    }
+    friend void PrintTo(const SignCase& c, std::ostream* out) { *out << c.name(); }
 };
 
 // Both sides of every boundary, and the first and last day of each month.
@@ -126,13 +134,12 @@ TEST_P(SignTableTest, ResultLine) {
     RunResult result =
         run(fake::redirected(joined({std::to_string(c.month), std::to_string(c.day), ""})));
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(escaped(result.output), escaped(wholeRun(0, 0, c.sign)));
+    EXPECT_PRED_FORMAT2(sameBytes, result.output, wholeRun(0, 0, c.sign));
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SignTableTest, testing::ValuesIn(signCases),
                          [](const testing::TestParamInfo<SignCase>& info) {
-                             return "Month" + std::to_string(info.param.month) + "Day" +
-                                    std::to_string(info.param.day);
+                             return info.param.name();
                          });
 
 // The reply at the closing pause, and the command it runs.
@@ -140,6 +147,7 @@ struct PauseCase {
     const char* name;
     std::string reply;                 // as the input carries it, line end included
     std::vector<std::string> commands; // texts given to the interpreter
+    friend void PrintTo(const PauseCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const std::string longReply(200, 'k');
@@ -174,7 +182,7 @@ void expectNormalRunWithCommands(const fake::Settings& settings,
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(fake::commands(), commands);
-    EXPECT_EQ(escaped(result.output), escaped(wholeRun(0, 0, "Koc")));
+    EXPECT_PRED_FORMAT2(sameBytes, result.output, wholeRun(0, 0, "Koc"));
 }
 
 class ConsolePauseTest : public testing::TestWithParam<PauseCase> {};
@@ -238,7 +246,7 @@ TEST(ClosingPause, RedirectedInputEndingBeforeTheReply) {
         EXPECT_EQ(report->number, 6501);
         EXPECT_EQ(report->statement, "WRITE");
         EXPECT_TRUE(fake::commands().empty());
-        EXPECT_EQ(escaped(result.output), escaped(wholeRun(0, 0, "Koc")));
+        EXPECT_PRED_FORMAT2(sameBytes, result.output, wholeRun(0, 0, "Koc"));
     }
 }
 
@@ -262,8 +270,8 @@ TEST(Dialogue, ErrorAtTheMonthQuestionRedirected) {
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->number, 6101);
     EXPECT_EQ(report->statement, "READ");
-    EXPECT_EQ(escaped(result.output),
-              escaped(testing_support::bannerLines() + "Hangi ay dogdunuz?(rakam olarak)\r\n"));
+    EXPECT_PRED_FORMAT2(sameBytes, result.output,
+                        testing_support::bannerLines() + "Hangi ay dogdunuz?(rakam olarak)\r\n");
 }
 
 TEST(Dialogue, EmptyInputRedirected) {
@@ -282,6 +290,7 @@ struct OpenLineCase {
     std::vector<std::string> lines;
     int error;
     std::string afterBanner; // standard output after the banner lines
+    friend void PrintTo(const OpenLineCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const std::string monthQuestion = "Hangi ay dogdunuz?(rakam olarak)";
@@ -313,7 +322,7 @@ TEST_P(OpenLineAtConsoleTest, EndOfRunLineEnd) {
     ASSERT_TRUE(report.has_value()) << escaped(result.errors);
     EXPECT_EQ(report->number, c.error);
     EXPECT_EQ(report->statement, "READ");
-    EXPECT_EQ(escaped(result.output), escaped(testing_support::bannerLines() + c.afterBanner));
+    EXPECT_PRED_FORMAT2(sameBytes, result.output, testing_support::bannerLines() + c.afterBanner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, OpenLineAtConsoleTest, testing::ValuesIn(openLineCases),

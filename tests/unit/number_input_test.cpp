@@ -4,11 +4,13 @@
 #include "console/number_input.h"
 #include "console/output_statement.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace {
 
 using testing_support::escaped;
 using testing_support::readReport;
+using testing_support::sameBytes;
 
 constexpr int32_t untouched = -99; // what the variable holds before the READ
 
@@ -75,6 +78,7 @@ struct ReadCase {
     int32_t value; // expected when error is 0; untouched for a null value
     int error;
     Where where = Where::Both;
+    friend void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ReadCase readCases[] = {
@@ -199,6 +203,7 @@ struct SequenceCase {
     const char* name;
     std::string input;
     std::vector<int32_t> values;
+    friend void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const SequenceCase sequenceCases[] = {
@@ -231,6 +236,7 @@ struct BoundaryCase {
     const char* name;
     std::string input;
     std::vector<int32_t> values;
+    friend void PrintTo(const BoundaryCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const BoundaryCase boundaryCases[] = {
@@ -330,7 +336,7 @@ TEST(ReadInteger, OpenLineAfterAPrompt) {
         });
         EXPECT_FALSE(exit.has_value());
         EXPECT_EQ(value, 5);
-        EXPECT_EQ(escaped(fake::written(platform::Stream::Output)), escaped(c.output));
+        EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), c.output);
         EXPECT_EQ(console::outputConnection().lineOpen, c.lineOpenAfter);
     }
 }

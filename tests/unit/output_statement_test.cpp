@@ -4,11 +4,13 @@
 #include "console/connections.h"
 #include "console/output_statement.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace {
 
 using testing_support::escaped;
 using testing_support::readReport;
+using testing_support::sameBytes;
 using Statement = std::vector<std::string>;
 
 void write(const Statement& items) {
@@ -49,6 +52,7 @@ struct RecordCase {
     const char* name;
     std::vector<Statement> statements;
     std::vector<std::string> requests;
+    friend void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const std::string question = "Hangi ay dogdunuz?(rakam olarak)";
@@ -145,6 +149,7 @@ struct FailureCase {
     const char* name;
     platform::WriteResult result;
     int error; // 0 when the dialogue goes on
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const FailureCase failureCases[] = {
@@ -174,7 +179,7 @@ TEST_P(WriteFailureTest, RecordCharactersFail) {
         EXPECT_FALSE(exit.has_value());
         EXPECT_EQ(errors, "");
         // The lost record still opened its line, which "c" then ends.
-        EXPECT_EQ(escaped(fake::written(platform::Stream::Output)), escaped("a\r\nc"));
+        EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), "a\r\nc");
         return;
     }
     EXPECT_EQ(exit, 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,7 @@ struct ParseCase {
     std::string text;
     int32_t value; // when error is 0
     int32_t error;
+    friend void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ParseIntegerTest : public testing::TestWithParam<ParseCase> {};

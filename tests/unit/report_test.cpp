@@ -5,18 +5,21 @@
 #include "runtime/error_catalogue.h"
 #include "runtime/run_time_error.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using testing_support::escaped;
+using testing_support::sameBytes;
 
 std::vector<std::string> errorRequests() {
     std::vector<std::string> requests;
@@ -32,6 +35,7 @@ struct ReportCase {
     const char* name;
     runtime::RunTimeError error;
     std::vector<std::string> pieces; // escaped, one per write request
+    friend void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ReportCase reportCases[] = {
@@ -85,7 +89,7 @@ TEST(RaiseRunTimeError, NamesTheConnectionForTransfersOnly) {
         console::openConsoleConnections();
         auto exit = fake::runPiece([&] { runtime::raiseRunTimeError(6501, c.kind); });
         EXPECT_EQ(exit, 1);
-        EXPECT_EQ(escaped(fake::written(platform::Stream::Error)), escaped(c.bytes));
+        EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Error), c.bytes);
     }
 }
 

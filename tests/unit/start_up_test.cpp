@@ -3,16 +3,18 @@
 #include "runtime/console_start_up.h"
 #include "runtime/error_catalogue.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 #include "tests/unit/transcript.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
 
-using testing_support::escaped;
+using testing_support::sameBytes;
 using testing_support::wholeRun;
 
 const std::string normalInput = "3\r\n25\r\n\r\n";
@@ -21,6 +23,7 @@ struct StartUpFailureCase {
     const char* name;
     int failingAllocation;
     std::string errors;
+    friend void PrintTo(const StartUpFailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 // Start-up takes its tables in this order, each checked on its own.
@@ -42,7 +45,7 @@ TEST_P(StartUpFailureTest, ShortMessageAndExitCode255) {
     settings.failAllocationNumber = GetParam().failingAllocation;
     fake::reset(settings);
     EXPECT_EQ(fake::runProgram(), 255);
-    EXPECT_EQ(escaped(fake::written(platform::Stream::Error)), escaped(GetParam().errors));
+    EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Error), GetParam().errors);
     // No dialogue and no exit step: nothing on standard output.
     EXPECT_EQ(fake::written(platform::Stream::Output), "");
     EXPECT_TRUE(fake::readCapacities().empty());
@@ -92,7 +95,7 @@ TEST(MemoryExhaustion, EveryAllocationInsideAStatementRaises6700) {
         settings.failAllocationNumber = failing;
         fake::reset(settings);
         EXPECT_EQ(fake::runProgram(), 1);
-        EXPECT_EQ(escaped(fake::written(platform::Stream::Error)), escaped(expectedReport));
+        EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Error), expectedReport);
         std::string output = fake::written(platform::Stream::Output);
         if (failing == startUpTables + 1) {
             EXPECT_EQ(output, "") << "the first item of the first statement";
@@ -116,15 +119,15 @@ TEST(MemoryExhaustion, PauseMessageCopy) {
     fake::reset(settings);
     EXPECT_EQ(fake::runProgram(), 1);
     // The pause had ended the result line; the end of the run adds its own.
-    EXPECT_EQ(escaped(fake::written(platform::Stream::Output)),
-              escaped(testing_support::throughResult(0, 0, "Koc") + "\r\n\r\n"));
+    EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output),
+                        testing_support::throughResult(0, 0, "Koc") + "\r\n\r\n");
     EXPECT_TRUE(fake::commands().empty());
 }
 
 TEST(EndOfRun, NormalRunEndsWithTheLineEndAndReleasesItsCopies) {
     fake::reset(fake::redirected(normalInput));
     EXPECT_EQ(fake::runProgram(), 0);
-    EXPECT_EQ(escaped(fake::written(platform::Stream::Output)), escaped(wholeRun(0, 0, "Koc")));
+    EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), wholeRun(0, 0, "Koc"));
     EXPECT_EQ(fake::outstandingAllocations(), 5) << "only the start-up tables are kept";
 }
 
@@ -141,10 +144,10 @@ TEST(EndOfRun, RunsOnlyOnce) {
 TEST(EndOfRun, RedirectedFailureAfterAWrite) {
     fake::reset(fake::redirected("3\r\nx\r\n"));
     EXPECT_EQ(fake::runProgram(), 1);
-    EXPECT_EQ(
-        escaped(fake::written(platform::Stream::Output)),
-        escaped(testing_support::bannerLines() +
-                "Hangi ay dogdunuz?(rakam olarak)\r\nAyin kacinda dogdunuz?(rakam olarak)\r\n"));
+    EXPECT_PRED_FORMAT2(
+        sameBytes, fake::written(platform::Stream::Output),
+        testing_support::bannerLines() +
+            "Hangi ay dogdunuz?(rakam olarak)\r\nAyin kacinda dogdunuz?(rakam olarak)\r\n");
 }
 
 } // namespace
