@@ -9,6 +9,8 @@ set(CPACK_PACKAGE_NAME tarih-sorgu)
 set(CPACK_PACKAGE_VENDOR "tarih_sorgu developers")
 set(CPACK_PACKAGE_CONTACT "tarih_sorgu developers <tarih-sorgu@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "zodiac sign from the month and day of birth, in Turkish")
+# The .exe's description, which the wine tests read back.
+set(TARIH_DESCRIPTION "Zodiac sign from the month and day of birth, in Turkish")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${PROJECT_SOURCE_DIR}/packaging/description.txt)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
@@ -24,7 +26,6 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
-    set(TARIH_DESCRIPTION "Zodiac sign from the month and day of birth, in Turkish")
     enable_language(RC)
     configure_file(packaging/windows/tarih_sorgu.rc.in tarih_sorgu.rc @ONLY)
     target_sources(tarih_sorgu PRIVATE ${PROJECT_BINARY_DIR}/tarih_sorgu.rc)
