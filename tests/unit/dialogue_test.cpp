@@ -105,7 +105,7 @@ struct SignCase {
     int month;
     int day;
     const char* sign;
-    std::string name() const {
+    [[nodiscard]] std::string name() const {
         return "Month" + std::to_string(month) + "Day" + std::to_string(day);
     }
     friend void PrintTo(const SignCase& c, std::ostream* out) { *out << c.name(); }
