@@ -1,19 +1,28 @@
-// A standard input of 100 MB of blanks with no line end. The month's READ
-// skips blanks block by block and never holds more than one block, so the
-// run's peak memory is that of a run with almost no input; the end of the
-// input then ends the READ with 6501.
+// Standard input far larger than the program ever holds. 100 MB of blanks
+// with no line end: the month's READ skips blanks block by block and never
+// holds more than one block, so the run's peak memory is that of a run with
+// almost no input; the end of the input then ends the READ with 6501. And a
+// file larger than any 32-bit size or offset can say: it is still a file.
 #include "tests/faults/limited_run.h"
 #include "tests/program/program_under_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace fault_tests {
 namespace {
 
+using process_runner::ErrorTo;
+using process_runner::Input;
+using process_runner::OutputTo;
 using program_tests::afterBanner;
+using program_tests::completedRun;
+using program_tests::dayQuestion;
+using program_tests::exitedWith;
 using program_tests::isReport;
 using program_tests::monthQuestion;
 using program_tests::programCommand;
@@ -60,6 +69,25 @@ TEST(PosixLargeInput, BlanksWithoutLineEndEndWith6501InFlatMemory) {
               allowedGrowthKilobytes)
         << "peak memory " << outcome.peakResidentKilobytes << " KiB with 100 MiB of input, "
         << baseline.peakResidentKilobytes << " KiB with 10 bytes";
+}
+
+// A sparse file of just over 4 GiB: a whole dialogue's input, then a hole.
+// Where the system's description of a file has 32-bit sizes, that file
+// cannot be described, and a program that then takes its standard input for
+// a console would read it as one (and fail on a block without a line end).
+TEST(PosixLargeInput, AFileBeyondFourGibibytesIsReadAsTheFileItIs) {
+    process_runner::TemporaryDirectory directory;
+    auto input = directory.writeFile("input", "3\r\n25\r\n\r\n");
+    std::filesystem::resize_file(input, (std::uintmax_t{4} << 30) + 1);
+
+    process_runner::Outcome outcome = process_runner::run(
+        programCommand(), {Input::fromPath(input.string()), OutputTo::Pipe, ErrorTo::Pipe});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(
+        sameBytes, outcome.out,
+        completedRun({std::string(monthQuestion), std::string(dayQuestion)}, "Koc"));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
 }
 
 } // namespace

@@ -7,6 +7,15 @@
 
 namespace program_tests {
 
+namespace {
+// The emulator of a cross build, which its programs need to run at all.
+#ifdef TARIH_BUILT_IN_LAUNCHER
+constexpr const char* builtInLauncher = TARIH_BUILT_IN_LAUNCHER;
+#else
+constexpr const char* builtInLauncher = "";
+#endif
+} // namespace
+
 std::string afterBanner(const std::vector<std::string>& lines) {
     std::string bytes(bannerRows[0]);
     for (std::size_t row = 1; row < std::size(bannerRows); ++row) {
@@ -31,7 +40,10 @@ std::string completedRun(const std::vector<std::string>& lines, std::string_view
 process_runner::Command programCommand(process_runner::Environment environment) {
     process_runner::Command command;
     const char* launcher = std::getenv("TARIH_LAUNCHER");
-    if (launcher != nullptr && *launcher != 0) {
+    if (launcher == nullptr || *launcher == 0) {
+        launcher = builtInLauncher;
+    }
+    if (*launcher != 0) {
         std::istringstream words(launcher);
         for (std::string word; words >> word;) {
             command.argv.push_back(word);

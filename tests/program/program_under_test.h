@@ -42,7 +42,8 @@ std::string afterBanner(const std::vector<std::string>& lines);
 std::string completedRun(const std::vector<std::string>& lines, std::string_view sign);
 
 // The command that starts the program: $TARIH_LAUNCHER (split at blanks,
-// for example "wine") in front of $TARIH_PROGRAM, or of the program built
+// for example "wine"), or in a cross build the emulator that the build runs
+// its programs with, in front of $TARIH_PROGRAM, or of the program built
 // with these tests. A generous time limit when a launcher is used.
 process_runner::Command
 programCommand(process_runner::Environment environment = process_runner::inheritedEnvironment());
