@@ -2,8 +2,9 @@
 //
 // Everything the console run-time asks of the system goes through these
 // calls; nothing else in the program includes a system header. Each backend
-// (posix.cpp, win32.cpp) implements all of them in one file, and the build
-// picks the backend for the whole program. Tests link a fake of their own.
+// (platform/posix/, platform/win32/) implements all of them, a file per
+// concern, and the build picks the backend for the whole program. Tests link
+// a fake of their own.
 #pragma once
 
 #include <cstddef>
