@@ -51,6 +51,13 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count);
 // terminal one request gives at most one typed line, ended by CR LF.
 int32_t readInput(char* area, int32_t capacity);
 
+// A console line longer than the request leaves its rest in the console for
+// whoever reads next: after the program, the shell, which would run it. This
+// reads that rest and drops it, up to and including its line end, and does
+// nothing when the last read of the console did not cut a line. It stops at
+// the end of input; what was typed after the line stays.
+void discardRestOfInputLine();
+
 // Runs the text through the system's command interpreter and waits for it.
 // The interpreter's exit status, or -1 when no interpreter could be started.
 int32_t runCommandInterpreter(const char* text, int32_t length);

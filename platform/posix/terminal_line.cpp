@@ -1,4 +1,5 @@
 // One typed line from a terminal, handed over as a console hands it over.
+#include "platform/platform.h"
 #include "platform/posix/standard_input.h"
 
 #include <cstdint>
@@ -13,9 +14,14 @@ namespace {
 // and its LF comes with the next request.
 bool lineFeedOwed = false;
 
+// Whether the last request stopped before the line's end: the terminal then
+// keeps the rest of the line for whoever reads next.
+bool lineCut = false;
+
 } // namespace
 
 int32_t readTerminal(char* area, int32_t capacity) {
+    lineCut = false;
     if (lineFeedOwed) {
         lineFeedOwed = false;
         area[0] = '\n';
@@ -43,8 +49,30 @@ int32_t readTerminal(char* area, int32_t capacity) {
     if (area[n] == '\n') {
         area[n] = '\r';
         lineFeedOwed = true;
+    } else {
+        lineCut = true;
     }
     return capacity;
 }
 
 } // namespace platform::posix
+
+namespace platform {
+
+void discardRestOfInputLine() {
+    if (!posix::lineCut) {
+        return;
+    }
+    posix::lineCut = false;
+    // A terminal hands over at most one line per request, so a request never
+    // takes what was typed after the line's end.
+    char rest[132];
+    for (;;) {
+        ssize_t n = posix::readOnce(rest, sizeof rest);
+        if (n <= 0 || rest[n - 1] == '\n') {
+            return;
+        }
+    }
+}
+
+} // namespace platform

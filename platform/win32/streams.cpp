@@ -64,13 +64,51 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
     return {static_cast<int32_t>(written), WriteFailure::None};
 }
 
+namespace {
+
+// Whether the last read of the console stopped before the line's end: the
+// console then keeps the rest of the line in its input buffer, where the
+// next reader, cmd.exe after the program, would find it.
+bool consoleLineCut = false;
+
+// Asked only of a read that filled its area without reaching a line end.
+[[gnu::noinline]] bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+} // namespace
+
 int32_t readInput(char* area, int32_t capacity) {
+    HANDLE input = handleOf(Stream::Input);
     DWORD got = 0;
-    if (!ReadFile(handleOf(Stream::Input), area, static_cast<DWORD>(capacity), &got, nullptr)) {
+    consoleLineCut = false;
+    if (!ReadFile(input, area, static_cast<DWORD>(capacity), &got, nullptr)) {
         // The writer of a pipe has closed its end: that is the end of input.
         return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
     }
+    if (got == static_cast<DWORD>(capacity) && area[got - 1] != '\n') {
+        consoleLineCut = isConsole(input);
+    }
     return static_cast<int32_t>(got);
+}
+
+void discardRestOfInputLine() {
+    if (!consoleLineCut) {
+        return;
+    }
+    consoleLineCut = false;
+    // The console hands over at most one line per request, so a request
+    // never takes what was typed after the line's CR LF.
+    HANDLE input = handleOf(Stream::Input);
+    char rest[132];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(input, rest, sizeof rest, &got, nullptr) || got == 0 ||
+            rest[got - 1] == '\n') {
+            return;
+        }
+    }
 }
 
 } // namespace platform
