@@ -1,10 +1,17 @@
 // The standard streams on POSIX systems: what each descriptor is, and the
 // write and read requests made on them.
+//
+// A parent may leave a descriptor non-blocking (O_NONBLOCK belongs to the
+// open file, which the program shares): a request that would have to wait
+// then fails with EAGAIN. It is not a failure: the descriptor is waited for
+// with poll(2) and the same request made again. Only the path of a failed
+// request does any of this; a request that succeeds costs nothing more.
 #include "platform/platform.h"
 #include "platform/posix/standard_input.h"
 
 #include <cerrno>
 #include <cstdint>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +47,34 @@ WriteFailure writeFailureOf(int error) {
     }
 }
 
+// Whether a request that failed with the error is made again: after a
+// signal, and after a wait for a descriptor that was not ready.
+bool isWorthAnotherRequest(int error, int descriptor, short events) {
+    if (error == EINTR) {
+        return true;
+    }
+    return (error == EAGAIN || error == EWOULDBLOCK) &&
+           posix::waitUntilReady(descriptor, events, -1) >= 0;
+}
+
 } // namespace
+
+namespace posix {
+
+int waitUntilReady(int descriptor, short events, int timeout) {
+    pollfd watched{descriptor, events, 0};
+    for (;;) {
+        int ready = poll(&watched, 1, timeout);
+        if (ready >= 0) {
+            return ready == 0 ? 0 : watched.revents;
+        }
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+}
+
+} // namespace posix
 
 bool isCharacterDevice(Stream stream) {
     struct stat info {};
@@ -52,19 +86,33 @@ bool isCharacterDevice(Stream stream) {
 
 namespace {
 
-// What follows a write(2) that failed: it is made again when a signal cut it
-// short before any byte went, and otherwise it is the failure. Kept apart
-// from writeStream, whose every call is one record or one line end.
+// What follows a write(2) that failed. Kept apart from writeStream, whose
+// every call is one record or one line end.
 [[gnu::cold, gnu::noinline]] WriteResult writeAfterFailure(int descriptor, const char* bytes,
                                                            int32_t count) {
-    ssize_t n = -1;
-    while (n < 0 && errno == EINTR) {
-        n = write(descriptor, bytes, static_cast<size_t>(count));
+    int error = errno;
+    while (isWorthAnotherRequest(error, descriptor, POLLOUT)) {
+        ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));
+        if (n >= 0) {
+            return {static_cast<int32_t>(n), WriteFailure::None};
+        }
+        error = errno;
     }
-    if (n < 0) {
-        return {-1, writeFailureOf(errno)};
+    return {-1, writeFailureOf(error)};
+}
+
+// What follows a read(2) of standard input that failed, kept apart likewise.
+[[gnu::cold, gnu::noinline]] ssize_t readAfterFailure(char* area, std::size_t capacity) {
+    int error = errno;
+    while (isWorthAnotherRequest(error, STDIN_FILENO, POLLIN)) {
+        ssize_t n = read(STDIN_FILENO, area, capacity);
+        if (n >= 0) {
+            return n;
+        }
+        error = errno;
     }
-    return {static_cast<int32_t>(n), WriteFailure::None};
+    errno = error;
+    return -1;
 }
 
 } // namespace
@@ -81,10 +129,10 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
 namespace posix {
 
 ssize_t readOnce(char* area, std::size_t capacity) {
-    ssize_t n = 0;
-    do {
-        n = read(STDIN_FILENO, area, capacity);
-    } while (n < 0 && errno == EINTR);
+    ssize_t n = read(STDIN_FILENO, area, capacity);
+    if (n < 0) {
+        return readAfterFailure(area, capacity);
+    }
     return n;
 }
 

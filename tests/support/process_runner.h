@@ -62,6 +62,10 @@ enum class InputFrom {
     Pipe,   // a pipe fed with the bytes, then closed
     Closed, // descriptor 0 closed
     Path,   // the named path opened for reading (a directory, a device)
+    // A pipe left non-blocking, as a parent may leave it, and fed slowly: a
+    // line at a time (up to each LF), slowSidePause apart, so that the child
+    // finds it empty between the lines.
+    NonBlockingPipe,
 };
 
 struct Input {
@@ -73,7 +77,13 @@ struct Input {
     static Input pipe(std::string bytes) { return {InputFrom::Pipe, std::move(bytes), {}}; }
     static Input closed() { return {InputFrom::Closed, {}, {}}; }
     static Input fromPath(std::string path) { return {InputFrom::Path, {}, std::move(path)}; }
+    static Input nonBlockingPipe(std::string bytes) {
+        return {InputFrom::NonBlockingPipe, std::move(bytes), {}};
+    }
 };
+
+// How long the slow side of a non-blocking pipe waits between its steps.
+inline constexpr std::chrono::milliseconds slowSidePause{20};
 
 enum class OutputTo {
     Pipe,       // collected
@@ -81,6 +91,9 @@ enum class OutputTo {
     Full,       // /dev/full: every write fails for lack of space
     Closed,     // descriptor closed
     ReaderGone, // a pipe whose reading end was closed before the start
+    // A pipe of one page, left non-blocking, and read slowly: at most 1024
+    // bytes at a time, slowSidePause apart, so that the child finds it full.
+    NonBlockingPipe,
 };
 
 enum class ErrorTo { Pipe, Closed };
