@@ -19,6 +19,10 @@ ssize_t readOnce(char* area, std::size_t capacity);
 // milliseconds (-1: no limit). The events reported, or -1 when poll failed.
 int waitUntilReady(int descriptor, short events, int timeout);
 
+// Whether standard input is a terminal; it also takes note of how the
+// terminal is set. Asked once, at the first read.
+bool isTerminalInput();
+
 // One typed line as a console hands it over: ended by CR LF, or its first
 // capacity bytes when it is longer.
 int32_t readTerminal(char* area, int32_t capacity);

@@ -140,7 +140,7 @@ ssize_t readOnce(char* area, std::size_t capacity) {
 
 int32_t readInput(char* area, int32_t capacity) {
     // Standard input stays what it was at start-up: asked once, not per block.
-    static const bool fromTerminal = isatty(STDIN_FILENO) != 0;
+    static const bool fromTerminal = posix::isTerminalInput();
     if (fromTerminal) {
         return posix::readTerminal(area, capacity);
     }

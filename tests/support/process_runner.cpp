@@ -555,7 +555,7 @@ Outcome run(const Command& command, const Streams& streams) {
     return outcome;
 }
 
-TerminalSession::TerminalSession(const Command& command, ErrorTo error) {
+TerminalSession::TerminalSession(const Command& command, ErrorTo error, const TerminalMode& mode) {
     ignoreBrokenPipes();
     std::filesystem::path directory = command.workingDirectory;
     if (directory.empty()) {
@@ -590,8 +590,20 @@ TerminalSession::TerminalSession(const Command& command, ErrorTo error) {
     // the suspend key would only hang the test.
     settings.c_cc[VSUSP] = _POSIX_VDISABLE;
     settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+    if (!mode.canonical) {
+        settings.c_lflag &= ~ICANON;
+        settings.c_cc[VMIN] = mode.minimum;
+        settings.c_cc[VTIME] = 0;
+    }
+    if (!mode.enterIsNewline) {
+        settings.c_iflag &= ~ICRNL;
+    }
+    settings.c_cc[VEOL] = mode.endOfLine != 0 ? static_cast<cc_t>(mode.endOfLine) : _POSIX_VDISABLE;
     if (::tcsetattr(slave, TCSANOW, &settings) != 0) {
         fail("tcsetattr");
+    }
+    if (mode.nonBlocking) {
+        setNonBlocking(slave);
     }
 
     Descriptor errorWriter;
@@ -682,6 +694,16 @@ bool TerminalSession::waitFor(std::string_view text) {
 void TerminalSession::type(std::string_view keys) {
     if (master_ >= 0) {
         writeAll(master_, keys);
+    }
+}
+
+void TerminalSession::type(std::string_view keys, std::chrono::milliseconds between) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        type(keys.substr(i, 1));
+        Clock::time_point next = Clock::now() + between;
+        while (master_ >= 0 && Clock::now() < next) {
+            collect(millisecondsLeft(next));
+        }
     }
 }
 
