@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +32,9 @@ int descriptorOf(Stream stream) {
     return -1;
 }
 
-WriteFailure writeFailureOf(int error) {
+// EBADF comes for a closed descriptor, and for one that is open but not for
+// writing: that one refuses the program access, as a read-only file does.
+WriteFailure writeFailureOf(int error, int descriptor) {
     switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -40,6 +43,8 @@ WriteFailure writeFailureOf(int error) {
     case EACCES:
     case EPERM:
         return WriteFailure::AccessDenied;
+    case EBADF:
+        return fcntl(descriptor, F_GETFL) != -1 ? WriteFailure::AccessDenied : WriteFailure::Other;
     case ENOLCK:
         return WriteFailure::LockViolation;
     default:
@@ -98,7 +103,7 @@ namespace {
         }
         error = errno;
     }
-    return {-1, writeFailureOf(error)};
+    return {-1, writeFailureOf(error, descriptor)};
 }
 
 // What follows a read(2) of standard input that failed, kept apart likewise.

@@ -80,12 +80,20 @@ std::filesystem::path temporaryRoot() {
     return (root != nullptr && *root != 0) ? root : "/tmp";
 }
 
-// A regular file with no name, open for reading and writing.
-Descriptor anonymousFile() {
+// A regular file with no name, open for reading and writing, or for
+// reading only.
+Descriptor anonymousFile(bool readOnly = false) {
     std::string pattern = (temporaryRoot() / "tarih-stream-XXXXXX").string();
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         fail("mkostemp " + pattern);
+    }
+    if (readOnly) {
+        Descriptor writable(fd);
+        fd = ::open(pattern.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            fail("open " + pattern);
+        }
     }
     ::unlink(pattern.c_str());
     return Descriptor(fd);
@@ -433,6 +441,9 @@ Outcome run(const Command& command, const Streams& streams) {
         childOutput = std::move(pipe.write); // the reading end closes here
         break;
     }
+    case OutputTo::ReadOnly:
+        childOutput = anonymousFile(true);
+        break;
     case OutputTo::NonBlockingPipe: {
         Pipe pipe = makePipe();
         outputReader = std::move(pipe.read);

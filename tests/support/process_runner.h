@@ -91,6 +91,7 @@ enum class OutputTo {
     Full,       // /dev/full: every write fails for lack of space
     Closed,     // descriptor closed
     ReaderGone, // a pipe whose reading end was closed before the start
+    ReadOnly,   // a regular file open for reading only: every write fails with EBADF
     // A pipe of one page, left non-blocking, and read slowly: at most 1024
     // bytes at a time, slowSidePause apart, so that the child finds it full.
     NonBlockingPipe,
