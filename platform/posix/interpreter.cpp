@@ -61,12 +61,13 @@ int32_t runCommandInterpreter(const char* text, int32_t length) {
     char* arguments[] = {interpreter.data(), const_cast<char*>("-c"), command.data(), nullptr};
 
     // The command gets the signal dispositions a shell would give it: the
-    // program's own choice for SIGPIPE is not passed on.
+    // program's own choices for SIGPIPE and SIGXFSZ are not passed on.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 

@@ -21,8 +21,11 @@ const char* environmentEntry(int32_t index) { return environ[index]; }
 
 void prepareProcess() {
     // A reader that has gone then shows as EPIPE on the write, and the
-    // dialogue goes on. This sets the disposition; no handler is installed.
+    // dialogue goes on; a write beyond the file-size limit fails with EFBIG,
+    // which is reported for lack of space, instead of ending the process.
+    // These set the dispositions; no handler is installed.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool obtainCommandLine(int argc, char** argv, StringList& list) {
