@@ -21,18 +21,32 @@ bool isExecutableFile(const char* path) {
     return stat(path, &info) == 0 && S_ISREG(info.st_mode) && access(path, X_OK) == 0;
 }
 
+// The directories to look for the shell in: PATH's, or without a PATH the
+// system's default path, where the shell and execvp look too.
+std::string searchPath() {
+    const char* path = std::getenv("PATH");
+    if (path != nullptr) {
+        return path;
+    }
+    std::size_t size = confstr(_CS_PATH, nullptr, 0);
+    if (size == 0) {
+        return {};
+    }
+    std::string directories(size, '\0');
+    confstr(_CS_PATH, directories.data(), size);
+    directories.resize(size - 1);
+    return directories;
+}
+
 // COMSPEC when it names an executable file, else sh from the directories of
-// PATH. The current directory is not searched unless PATH names it.
+// the search path. The current directory is not searched unless the path
+// names it.
 std::string findInterpreter() {
     const char* comspec = std::getenv("COMSPEC");
     if (comspec != nullptr && *comspec != 0 && isExecutableFile(comspec)) {
         return comspec;
     }
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) {
-        return {};
-    }
-    std::string directories = path;
+    std::string directories = searchPath();
     std::size_t start = 0;
     for (;;) {
         std::size_t end = directories.find(':', start);

@@ -1,6 +1,6 @@
-// The closing pause's command as the system runs it: started with the
-// signal dispositions that a shell gives a command, whatever the program
-// set for itself.
+// The closing pause's command as the system runs it: found without a PATH
+// in the environment, and started with the signal dispositions that a shell
+// gives a command, whatever the program set for itself.
 #include "tests/program/program_under_test.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,17 @@ std::string completedRunWith(const std::string& commandOutput) {
     return afterBanner({std::string(monthQuestion), std::string(dayQuestion), "Burcunuz Koc.",
                         std::string(pauseMessage)}) +
            "\r\n" + commandOutput + "\r\n";
+}
+
+// With no PATH the shell is looked for where the system's default path
+// says, as the shell itself and execvp look.
+TEST(PosixPauseEnvironment, WithNoVariablesAtAllTheCommandStillRuns) {
+    Outcome outcome = process_runner::run(programCommand(process_runner::Environment{}),
+                                          {Input::file("3\r\n25\r\necho ran\r\n"), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith("ran\n"));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
 }
 
 // The program ignores SIGPIPE and SIGXFSZ for itself; the command is
