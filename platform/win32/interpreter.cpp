@@ -25,17 +25,34 @@ bool isDirectory(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The fallback interpreter's name, looked for in the current directory and
-// then in the directories of PATH, in order. Empty when it is nowhere.
-std::string findFallback(const std::string& name) {
-    if (isExistingFile(name)) {
-        return name;
-    }
-    const char* path = win32::environmentValue("PATH");
-    if (path == nullptr) {
+// The file of that name in the directory, when it is there.
+std::string fileIn(std::string directory, const std::string& name) {
+    if (directory.empty()) {
         return {};
     }
-    std::string_view directories = path;
+    if (directory.back() != '\\' && directory.back() != '/') {
+        directory += '\\';
+    }
+    std::string candidate = directory + name;
+    return isExistingFile(candidate) ? candidate : std::string{};
+}
+
+std::string systemDirectory() {
+    char directory[MAX_PATH];
+    UINT length = GetSystemDirectoryA(directory, sizeof directory);
+    if (length == 0 || length >= sizeof directory) {
+        return {};
+    }
+    return {directory, length};
+}
+
+// The fallback interpreter's name, looked for in the directories of PATH, in
+// order, and then in the system directory. Not in the current directory:
+// a file of that name that someone left where the program is started must
+// not be run in the system's place. Empty when it is nowhere.
+std::string findFallback(const std::string& name) {
+    const char* path = win32::environmentValue("PATH");
+    std::string_view directories = path != nullptr ? path : "";
     while (!directories.empty()) {
         std::size_t end = directories.find(';');
         std::string directory(directories.substr(0, end));
@@ -44,26 +61,35 @@ std::string findFallback(const std::string& name) {
         if (directory.size() >= 2 && directory.front() == '"' && directory.back() == '"') {
             directory = directory.substr(1, directory.size() - 2);
         }
-        if (directory.empty()) {
-            continue;
-        }
-        if (directory.back() != '\\' && directory.back() != '/') {
-            directory += '\\';
-        }
-        std::string candidate = directory + name;
-        if (isExistingFile(candidate)) {
-            return candidate;
+        std::string file = fileIn(directory, name);
+        if (!file.empty()) {
+            return file;
         }
     }
-    return {};
+    return fileIn(systemDirectory(), name);
 }
 
 // A start that failed because the file is not there or may not be opened:
-// only then does the pause turn from COMSPEC to the fallback.
+// only then does the pause turn from COMSPEC to the fallback. A network path
+// that cannot be reached, a drive that is not ready and a file that another
+// process holds are all files that may not be opened.
 bool isNotFoundOrDenied(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-           error == ERROR_ACCESS_DENIED || error == ERROR_INVALID_NAME ||
-           error == ERROR_BAD_PATHNAME || error == ERROR_INVALID_DRIVE;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:    // 2
+    case ERROR_PATH_NOT_FOUND:    // 3
+    case ERROR_ACCESS_DENIED:     // 5
+    case ERROR_INVALID_DRIVE:     // 15
+    case ERROR_NOT_READY:         // 21
+    case ERROR_SHARING_VIOLATION: // 32
+    case ERROR_BAD_NETPATH:       // 53
+    case ERROR_BAD_DEV_TYPE:      // 66
+    case ERROR_BAD_NET_NAME:      // 67
+    case ERROR_INVALID_NAME:      // 123
+    case ERROR_BAD_PATHNAME:      // 161
+        return true;
+    default:
+        return false;
+    }
 }
 
 struct Started {
