@@ -1,9 +1,14 @@
 // Memory for the run-time's own records on POSIX systems.
 #include "platform/platform.h"
+#include "platform/posix/address_sanitizer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+#ifdef TARIH_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace platform {
 
@@ -24,6 +29,23 @@ constexpr std::size_t smallClasses = 16; // up to 16 units of bytes
 constexpr std::size_t largeBlock = smallClasses + 1;
 
 BlockHeader* freeBlocks[smallClasses + 1] = {};
+
+// A block on a list is memory that the heap never got back, so the address
+// sanitizer would not see a use of it after its release. Under the
+// sanitizer it is therefore marked as not to be touched while it lies on
+// its list, and a use is reported as the sanitizer reports one of freed
+// heap memory. Without the sanitizer both are nothing.
+#ifdef TARIH_ADDRESS_SANITIZER
+void markReleased(BlockHeader* header) {
+    ASAN_POISON_MEMORY_REGION(header + 1, header->sizeClass * sizeUnit);
+}
+void markHandedOut(BlockHeader* header) {
+    ASAN_UNPOISON_MEMORY_REGION(header + 1, header->sizeClass * sizeUnit);
+}
+#else
+void markReleased(BlockHeader* /*header*/) {}
+void markHandedOut(BlockHeader* /*header*/) {}
+#endif
 
 // A block that no list has to give: from the heap, sized up to its class
 // when it is small. Kept apart from allocate, which every item copy calls
@@ -54,6 +76,7 @@ void* allocate(std::size_t size) {
         BlockHeader* block = freeBlocks[sizeClass];
         if (block != nullptr) {
             freeBlocks[sizeClass] = block->nextFree;
+            markHandedOut(block);
             return block + 1;
         }
     }
@@ -71,6 +94,7 @@ void release(void* block) {
     }
     header->nextFree = freeBlocks[header->sizeClass];
     freeBlocks[header->sizeClass] = header;
+    markReleased(header);
 }
 
 } // namespace platform
