@@ -62,6 +62,13 @@ std::string writeRecorder(const process_runner::TemporaryDirectory& directory) {
     return directory.writeFile("recorder", script, true).string();
 }
 
+RecorderSetUp::RecorderSetUp() : recorder(writeRecorder(directory)) {
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["COMSPEC"] = recorder;
+    command = programCommand(environment);
+    command.workingDirectory = directory.path();
+}
+
 namespace {
 
 // What a report's message must be like, whatever its words: one line of
