@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -108,6 +109,14 @@ struct Outcome {
 // std::runtime_error when it cannot be started.
 Outcome run(const Command& command, const Streams& streams);
 
+// The terminal a user sits at, for tests that look at the screen rather
+// than at the bytes: typed keys echoed (control keys as ^X), LF shown as
+// CR LF, standard error on the terminal too, and a window of this size.
+struct UserTerminal {
+    unsigned short rows = 24;
+    unsigned short columns = 80;
+};
+
 // The command with standard input and output on a pseudo-terminal in
 // canonical mode with ISIG, and with echo and output processing off, so the
 // bytes read from the terminal are exactly those the program wrote. Enter
@@ -117,6 +126,8 @@ Outcome run(const Command& command, const Streams& streams);
 class TerminalSession {
   public:
     explicit TerminalSession(const Command& command, ErrorTo error = ErrorTo::Pipe);
+    // The same keys on a user's terminal: output() is what the screen got.
+    TerminalSession(const Command& command, const UserTerminal& terminal);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -125,13 +136,20 @@ class TerminalSession {
     // previous text waited for. False when the program ended or the time
     // limit passed first.
     bool waitFor(std::string_view text);
+    // Waits until done(output()) holds; false when the program ended or the
+    // time limit passed first.
+    bool waitUntil(const std::function<bool(const std::string&)>& done);
     void type(std::string_view keys);
+    // Whether the terminal echoes typed keys now: a program may set the
+    // terminal's mode itself, as wine's console does when it first reads.
+    bool echoes() const;
     // Waits for the end of the program (killing it at the time limit) and
     // returns everything it wrote.
     Outcome finish();
     const std::string& output() const { return outcome_.out; }
 
   private:
+    void setUp(const Command& command, const UserTerminal* user, ErrorTo error);
     void collect(int waitMilliseconds);
     bool reap(int options);
 
