@@ -21,6 +21,12 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 } // namespace
 
+process_runner::Environment userEnvironment() {
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["TERM"] = "xterm";
+    return environment;
+}
+
 ConsoleRun runAtConsole(const process_runner::Command& command, const std::vector<Step>& steps,
                         TerminalMode mode) {
     process_runner::TerminalSession session(

@@ -26,6 +26,10 @@ struct ConsoleRun {
     std::string stalled; // empty, or the step whose screen never came
 };
 
+// The environment of a user at that terminal: the few variables a program
+// needs to start (process_runner::inheritedEnvironment) and TERM.
+process_runner::Environment userEnvironment();
+
 // Who sets the terminal's mode: the terminal's own settings stand, or
 // wine's console takes the terminal when it first reads, and keys typed
 // before that would be echoed and read by the terminal's own rules.

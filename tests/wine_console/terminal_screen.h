@@ -25,7 +25,7 @@ struct Screen {
 
     // The rows up to the cursor joined with "\n", the cursor's row up to
     // the cursor.
-    std::string upToCursor() const;
+    [[nodiscard]] std::string upToCursor() const;
 };
 
 // The screen after the bytes, written to a fresh terminal.

@@ -53,8 +53,7 @@ TEST_P(WineConsoleParent, RunsNothingThatTheProgramLeftUnread) {
     const std::filesystem::path path(program);
     process_runner::Command command;
     command.argv = {"wine", "cmd.exe", "/k", "prompt $G&" + path.filename().string()};
-    command.environment = process_runner::inheritedEnvironment();
-    command.environment["TERM"] = "xterm";
+    command.environment = userEnvironment();
     command.workingDirectory = path.parent_path();
     command.timeout = std::chrono::seconds(20);
 

@@ -156,12 +156,6 @@ std::vector<ConsoleCase> casesSeen(bool underWine) {
     return cases;
 }
 
-process_runner::Environment terminalEnvironment() {
-    process_runner::Environment environment = process_runner::inheritedEnvironment();
-    environment["TERM"] = "xterm";
-    return environment;
-}
-
 class ConsoleScreen : public testing::TestWithParam<ConsoleCase> {};
 
 class WineConsoleScreen : public ConsoleScreen {};
@@ -172,7 +166,7 @@ TEST_P(WineConsoleScreen, IsTheExpectedOne) {
         << "TARIH_WINDOWS_PROGRAM must name the Windows build";
     process_runner::Command command;
     command.argv = {"wine", program};
-    command.environment = terminalEnvironment();
+    command.environment = userEnvironment();
     command.timeout = std::chrono::seconds(20);
     ConsoleRun run = runAtConsole(command, GetParam().steps, TerminalMode::TakenByTheConsole);
     expectConsoleRun(run, GetParam().lines, GetParam().exitCode);
@@ -181,7 +175,7 @@ TEST_P(WineConsoleScreen, IsTheExpectedOne) {
 class LinuxConsoleScreen : public ConsoleScreen {};
 
 TEST_P(LinuxConsoleScreen, IsTheExpectedOne) {
-    process_runner::Command command = program_tests::programCommand(terminalEnvironment());
+    process_runner::Command command = program_tests::programCommand(userEnvironment());
     ConsoleRun run = runAtConsole(command, GetParam().steps, TerminalMode::AsSet);
     expectConsoleRun(run, GetParam().lines, GetParam().exitCode);
 }
