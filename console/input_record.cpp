@@ -21,6 +21,8 @@ int32_t readStandardInput(char* area, int32_t capacity) {
     return platform::readInput(area, capacity);
 }
 
+void discardRestOfInputLine() { platform::discardRestOfInputLine(); }
+
 char fillInputRecord() {
     ConsoleConnection& connection = inputConnection();
     char* block = connection.buffer.data();

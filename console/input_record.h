@@ -26,4 +26,8 @@ void stepBackInput();
 // The input connection's line is then no longer open.
 void endInputRecord();
 
+// Drops the rest of a console line that the last read cut short, so that the
+// pause's command and the program's parent do not read it.
+void discardRestOfInputLine();
+
 } // namespace console

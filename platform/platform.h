@@ -2,8 +2,9 @@
 //
 // Everything the console run-time asks of the system goes through these
 // calls; nothing else in the program includes a system header. Each backend
-// (posix.cpp, win32.cpp) implements all of them in one file, and the build
-// picks the backend for the whole program. Tests link a fake of their own.
+// (platform/posix/, platform/win32/) implements all of them, a file per
+// concern, and the build picks the backend for the whole program. Tests link
+// a fake of their own.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +50,13 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count);
 // of bytes read, 0 at the end of input, or -1 for a failed read. At a
 // terminal one request gives at most one typed line, ended by CR LF.
 int32_t readInput(char* area, int32_t capacity);
+
+// A console line longer than the request leaves its rest in the console for
+// whoever reads next: after the program, the shell, which would run it. This
+// reads that rest and drops it, up to and including its line end, and does
+// nothing when the last read of the console did not cut a line. It stops at
+// the end of input; what was typed after the line stays.
+void discardRestOfInputLine();
 
 // Runs the text through the system's command interpreter and waits for it.
 // The interpreter's exit status, or -1 when no interpreter could be started.

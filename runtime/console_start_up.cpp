@@ -1,6 +1,7 @@
 #include "runtime/console_start_up.h"
 
 #include "console/connections.h"
+#include "console/input_record.h"
 #include "console/raw_write.h"
 #include "runtime/exit_steps.h"
 
@@ -27,6 +28,8 @@ void consoleEndOfRun() {
     if (console::outputConnection().lineOpen) {
         console::writeRaw(platform::Stream::Output, "\r\n", 2);
     }
+    // A typed line that a READ cut short (6407) is not left to the parent.
+    console::discardRestOfInputLine();
 }
 
 } // namespace runtime

@@ -8,7 +8,8 @@ namespace runtime {
 void consoleStartUp();
 
 // The end-of-run step. Runs at most once; writes CR LF to standard output
-// when the console output line is still open.
+// when the console output line is still open, then drops the rest of a
+// console line that the run left cut.
 void consoleEndOfRun();
 
 } // namespace runtime

@@ -50,11 +50,13 @@ void* createStreamTable(std::size_t recordSize) {
 }
 
 // The start-up tables live for the whole run, so the run keeps hold of them.
+// Nothing reads them back: the pointers are volatile so that no optimisation
+// drops the stores, which would leave the tables held by nothing, a leak.
 struct StartUpTables {
-    void* handles = nullptr;
-    void* streams = nullptr;
-    const char** arguments = nullptr;
-    const char** environment = nullptr;
+    void* volatile handles = nullptr;
+    void* volatile streams = nullptr;
+    const char** volatile arguments = nullptr;
+    const char** volatile environment = nullptr;
 };
 
 StartUpTables startUpTables;

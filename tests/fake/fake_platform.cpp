@@ -18,6 +18,8 @@ struct FakeState {
     std::vector<WriteRequest> writes;
     std::vector<int32_t> readCapacities;
     std::vector<std::string> commands;
+    bool lineCut = false; // the last read left part of a typed line
+    std::vector<Discard> discards;
     std::set<void*> blocks;
     int allocations = 0;
     std::vector<std::string> arguments;
@@ -74,6 +76,16 @@ std::string written(platform::Stream stream) {
 const std::vector<int32_t>& readCapacities() { return state.readCapacities; }
 
 const std::vector<std::string>& commands() { return state.commands; }
+
+const std::vector<Discard>& discards() { return state.discards; }
+
+std::string unreadInput() {
+    std::string bytes;
+    for (std::size_t i = state.readIndex; i < state.settings.reads.size(); ++i) {
+        bytes += state.settings.reads[i].bytes;
+    }
+    return bytes;
+}
 
 int outstandingAllocations() { return static_cast<int>(state.blocks.size()); }
 
@@ -155,6 +167,7 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
 
 int32_t readInput(char* area, int32_t capacity) {
     fake::state.readCapacities.push_back(capacity);
+    fake::state.lineCut = false;
     auto& reads = fake::state.settings.reads;
     if (fake::state.readIndex >= reads.size()) {
         return 0;
@@ -169,8 +182,20 @@ int32_t readInput(char* area, int32_t capacity) {
     step.bytes.erase(0, count);
     if (step.bytes.empty()) {
         ++fake::state.readIndex;
+    } else {
+        fake::state.lineCut = fake::state.settings.inputIsDevice;
     }
     return count;
+}
+
+void discardRestOfInputLine() {
+    fake::Discard discard{{}, fake::state.commands.size()};
+    if (fake::state.lineCut) {
+        fake::state.lineCut = false;
+        discard.bytes = std::move(fake::state.settings.reads[fake::state.readIndex].bytes);
+        ++fake::state.readIndex;
+    }
+    fake::state.discards.push_back(std::move(discard));
 }
 
 int32_t runCommandInterpreter(const char* text, int32_t length) {

@@ -25,6 +25,12 @@ struct ReadStep {
     bool fails = false;
 };
 
+// One call of discardRestOfInputLine.
+struct Discard {
+    std::string bytes;          // the rest of the cut line that it dropped, if any
+    std::size_t commandsBefore; // how many commands had run before it
+};
+
 struct WriteRequest {
     platform::Stream stream;
     std::string bytes; // as passed
@@ -61,6 +67,10 @@ const std::vector<WriteRequest>& writes();
 std::string written(platform::Stream stream); // the accepted bytes, in order
 const std::vector<int32_t>& readCapacities(); // the capacity of each read request
 const std::vector<std::string>& commands();   // texts given to the interpreter
+// At a console a read of less than its typed line leaves the rest of the
+// line for the next read, or for a discard, which drops it.
+const std::vector<Discard>& discards();
+std::string unreadInput(); // what no read or discard has taken, in order
 int outstandingAllocations();
 int allocationCount();
 

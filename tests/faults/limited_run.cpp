@@ -80,7 +80,7 @@ LimitedOutcome runLimited(const process_runner::Command& command, const LimitedS
         placeStream(STDIN_FILENO, streams.input, O_RDONLY);
         placeStream(STDOUT_FILENO, streams.output, O_WRONLY | O_CREAT | O_TRUNC);
         if (streams.fileSizeLimit) {
-            signal(SIGXFSZ, SIG_IGN);
+            signal(SIGXFSZ, SIG_DFL);
             auto size = static_cast<rlim_t>(*streams.fileSizeLimit);
             rlimit limit{size, size};
             setrlimit(RLIMIT_FSIZE, &limit);

@@ -18,9 +18,10 @@ struct LimitedStreams {
     // Each is opened on its path; nullopt leaves the descriptor closed.
     std::optional<std::filesystem::path> input;
     std::optional<std::filesystem::path> output;
-    // RLIMIT_FSIZE in the child, with SIGXFSZ ignored, so that a write past
-    // the limit fails with EFBIG instead of ending the process. Standard
-    // error is a pipe, which the limit does not touch.
+    // RLIMIT_FSIZE in the child, with SIGXFSZ at its default action, as a
+    // shell's ulimit -f leaves it: the program makes a write past the limit
+    // fail with EFBIG instead of ending the process. Standard error is a
+    // pipe, which the limit does not touch.
     std::optional<long> fileSizeLimit;
 };
 

@@ -43,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(PosixOutputs, PosixOutputFault,
                              // A reader that has gone, or no output at all: the lines are lost
                              // and the dialogue goes on to its end.
                              OutputFaultCase{"ReaderGone", OutputTo::ReaderGone, 0, 0},
-                             OutputFaultCase{"Closed", OutputTo::Closed, 0, 0}),
+                             OutputFaultCase{"Closed", OutputTo::Closed, 0, 0},
+                             // Open, but for reading only: access to it is denied.
+                             OutputFaultCase{"ReadOnly", OutputTo::ReadOnly, 1, 6421}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The report cannot be written: the run still ends with exit code 1, and

@@ -52,6 +52,13 @@ std::string writeRecorder(const process_runner::TemporaryDirectory& directory) {
     return directory.writeFile("recorder", script, true).string();
 }
 
+RecorderSetUp::RecorderSetUp() : recorder(writeRecorder(directory)) {
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["COMSPEC"] = recorder;
+    command = programCommand(environment);
+    command.workingDirectory = directory.path();
+}
+
 testing::AssertionResult sameBytes(const char* actualExpression, const char* expectedExpression,
                                    std::string_view actual, std::string_view expected) {
     if (actual == expected) {

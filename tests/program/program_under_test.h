@@ -52,6 +52,15 @@ programCommand(process_runner::Environment environment = process_runner::inherit
 std::string writeRecorder(const process_runner::TemporaryDirectory& directory);
 inline constexpr const char* recordedArgumentsFile = "argv.txt";
 
+// A fresh working directory with the recorder in it, and the command that
+// starts the program there with COMSPEC naming the recorder.
+struct RecorderSetUp {
+    RecorderSetUp();
+    process_runner::TemporaryDirectory directory;
+    std::string recorder;
+    process_runner::Command command;
+};
+
 // The recorder ran with [recorder, "-c", command] when a command is given,
 // and not at all when none is.
 testing::AssertionResult ranCommand(const char* directoryExpression, const char* recorderExpression,

@@ -80,12 +80,20 @@ std::filesystem::path temporaryRoot() {
     return (root != nullptr && *root != 0) ? root : "/tmp";
 }
 
-// A regular file with no name, open for reading and writing.
-Descriptor anonymousFile() {
+// A regular file with no name, open for reading and writing, or for
+// reading only.
+Descriptor anonymousFile(bool readOnly = false) {
     std::string pattern = (temporaryRoot() / "tarih-stream-XXXXXX").string();
     int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         fail("mkostemp " + pattern);
+    }
+    if (readOnly) {
+        Descriptor writable(fd);
+        fd = ::open(pattern.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            fail("open " + pattern);
+        }
     }
     ::unlink(pattern.c_str());
     return Descriptor(fd);
@@ -104,10 +112,11 @@ void writeAll(int fd, std::string_view bytes) {
     }
 }
 
-// Appends what one read gives; false at the end of the stream.
-bool readSome(int fd, std::string& into) {
+// Appends what one read of at most `most` bytes gives; false at the end of
+// the stream.
+bool readSome(int fd, std::string& into, std::size_t most = 4096) {
     char block[4096];
-    ssize_t n = ::read(fd, block, sizeof block);
+    ssize_t n = ::read(fd, block, std::min(most, sizeof block));
     if (n > 0) {
         into.append(block, static_cast<std::size_t>(n));
         return true;
@@ -386,11 +395,15 @@ Outcome run(const Command& command, const Streams& streams) {
         writeAll(childInput.get(), streams.input.bytes);
         ::lseek(childInput.get(), 0, SEEK_SET);
         break;
-    case InputFrom::Pipe: {
+    case InputFrom::Pipe:
+    case InputFrom::NonBlockingPipe: {
         Pipe pipe = makePipe();
         childInput = std::move(pipe.read);
         feed = std::move(pipe.write);
         setNonBlocking(feed.get());
+        if (streams.input.from == InputFrom::NonBlockingPipe) {
+            setNonBlocking(childInput.get());
+        }
         toFeed = streams.input.bytes;
         break;
     }
@@ -428,7 +441,24 @@ Outcome run(const Command& command, const Streams& streams) {
         childOutput = std::move(pipe.write); // the reading end closes here
         break;
     }
+    case OutputTo::ReadOnly:
+        childOutput = anonymousFile(true);
+        break;
+    case OutputTo::NonBlockingPipe: {
+        Pipe pipe = makePipe();
+        outputReader = std::move(pipe.read);
+        childOutput = std::move(pipe.write);
+        if (::fcntl(childOutput.get(), F_SETPIPE_SZ, 4096) < 0) {
+            fail("F_SETPIPE_SZ");
+        }
+        setNonBlocking(childOutput.get());
+        break;
     }
+    }
+    // The slow sides of non-blocking pipes take a step at a time, this far
+    // apart.
+    const bool slowFeed = streams.input.from == InputFrom::NonBlockingPipe;
+    const bool slowReader = streams.output == OutputTo::NonBlockingPipe;
 
     if (streams.error == ErrorTo::Pipe) {
         Pipe pipe = makePipe();
@@ -448,6 +478,8 @@ Outcome run(const Command& command, const Streams& streams) {
 
     Outcome outcome;
     bool reaped = false;
+    Clock::time_point feedDue = Clock::now() + slowSidePause;
+    Clock::time_point readDue = feedDue;
     for (;;) {
         if (!reaped) {
             int status = 0;
@@ -473,18 +505,23 @@ Outcome run(const Command& command, const Streams& streams) {
         pollfd watched[3];
         Descriptor* owners[3];
         nfds_t count = 0;
+        const Clock::time_point now = Clock::now();
         for (Descriptor* reader : {&outputReader, &errorReader}) {
-            if (reader->open()) {
+            bool due = reader != &outputReader || !slowReader || now >= readDue;
+            if (reader->open() && due) {
                 watched[count] = {reader->get(), POLLIN, 0};
                 owners[count++] = reader;
             }
         }
-        if (feed.open()) {
+        if (feed.open() && (!slowFeed || now >= feedDue)) {
             watched[count] = {feed.get(), POLLOUT, 0};
             owners[count++] = &feed;
         }
-        // Short waits while the child runs, so its end is seen promptly.
-        int wait = reaped ? millisecondsLeft(deadline) : std::min(5, millisecondsLeft(deadline));
+        // Short waits while the child runs, so its end is seen promptly, and
+        // while a slow side has steps to come.
+        bool shortWaits = !reaped || slowFeed || slowReader;
+        int wait =
+            shortWaits ? std::min(5, millisecondsLeft(deadline)) : millisecondsLeft(deadline);
         if (::poll(watched, count, wait) < 0 && errno != EINTR) {
             fail("poll");
         }
@@ -493,7 +530,15 @@ Outcome run(const Command& command, const Streams& streams) {
                 continue;
             }
             if (owners[i] == &feed) {
-                ssize_t n = ::write(feed.get(), toFeed.data(), toFeed.size());
+                std::size_t step = toFeed.size();
+                if (slowFeed) {
+                    std::size_t lineEnd = toFeed.find('\n');
+                    if (lineEnd != std::string_view::npos) {
+                        step = lineEnd + 1;
+                    }
+                    feedDue = Clock::now() + slowSidePause;
+                }
+                ssize_t n = ::write(feed.get(), toFeed.data(), step);
                 if (n > 0) {
                     toFeed.remove_prefix(static_cast<std::size_t>(n));
                 }
@@ -501,8 +546,12 @@ Outcome run(const Command& command, const Streams& streams) {
                     feed.reset();
                 }
             } else {
+                bool slow = owners[i] == &outputReader && slowReader;
+                if (slow) {
+                    readDue = Clock::now() + slowSidePause;
+                }
                 std::string& into = owners[i] == &outputReader ? outcome.out : outcome.err;
-                if (!readSome(owners[i]->get(), into)) {
+                if (!readSome(owners[i]->get(), into, slow ? 1024 : 4096)) {
                     owners[i]->reset();
                 }
             }
@@ -517,15 +566,16 @@ Outcome run(const Command& command, const Streams& streams) {
     return outcome;
 }
 
-TerminalSession::TerminalSession(const Command& command, ErrorTo error) {
-    setUp(command, nullptr, error);
+TerminalSession::TerminalSession(const Command& command, ErrorTo error, const TerminalMode& mode) {
+    setUp(command, error, mode, nullptr);
 }
 
 TerminalSession::TerminalSession(const Command& command, const UserTerminal& terminal) {
-    setUp(command, &terminal, ErrorTo::Pipe);
+    setUp(command, ErrorTo::Pipe, TerminalMode{}, &terminal);
 }
 
-void TerminalSession::setUp(const Command& command, const UserTerminal* user, ErrorTo error) {
+void TerminalSession::setUp(const Command& command, ErrorTo error, const TerminalMode& mode,
+                            const UserTerminal* user) {
     ignoreBrokenPipes();
     std::filesystem::path directory = command.workingDirectory;
     if (directory.empty()) {
@@ -560,6 +610,15 @@ void TerminalSession::setUp(const Command& command, const UserTerminal* user, Er
     // the suspend key would only hang the test.
     settings.c_cc[VSUSP] = _POSIX_VDISABLE;
     settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+    if (!mode.canonical) {
+        settings.c_lflag &= ~ICANON;
+        settings.c_cc[VMIN] = mode.minimum;
+        settings.c_cc[VTIME] = 0;
+    }
+    if (!mode.enterIsNewline) {
+        settings.c_iflag &= ~ICRNL;
+    }
+    settings.c_cc[VEOL] = mode.endOfLine != 0 ? static_cast<cc_t>(mode.endOfLine) : _POSIX_VDISABLE;
     if (user != nullptr) {
         // What a user's terminal does with the keys and the lines.
         settings.c_lflag |= ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
@@ -573,6 +632,9 @@ void TerminalSession::setUp(const Command& command, const UserTerminal* user, Er
     }
     if (::tcsetattr(slave, TCSANOW, &settings) != 0) {
         fail("tcsetattr");
+    }
+    if (mode.nonBlocking) {
+        setNonBlocking(slave);
     }
 
     Descriptor errorWriter;
@@ -674,6 +736,16 @@ bool TerminalSession::waitUntil(const std::function<bool(const std::string&)>& d
 void TerminalSession::type(std::string_view keys) {
     if (master_ >= 0) {
         writeAll(master_, keys);
+    }
+}
+
+void TerminalSession::type(std::string_view keys, std::chrono::milliseconds between) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        type(keys.substr(i, 1));
+        Clock::time_point next = Clock::now() + between;
+        while (master_ >= 0 && Clock::now() < next) {
+            collect(millisecondsLeft(next));
+        }
     }
 }
 

@@ -63,6 +63,10 @@ enum class InputFrom {
     Pipe,   // a pipe fed with the bytes, then closed
     Closed, // descriptor 0 closed
     Path,   // the named path opened for reading (a directory, a device)
+    // A pipe left non-blocking, as a parent may leave it, and fed slowly: a
+    // line at a time (up to each LF), slowSidePause apart, so that the child
+    // finds it empty between the lines.
+    NonBlockingPipe,
 };
 
 struct Input {
@@ -74,7 +78,13 @@ struct Input {
     static Input pipe(std::string bytes) { return {InputFrom::Pipe, std::move(bytes), {}}; }
     static Input closed() { return {InputFrom::Closed, {}, {}}; }
     static Input fromPath(std::string path) { return {InputFrom::Path, {}, std::move(path)}; }
+    static Input nonBlockingPipe(std::string bytes) {
+        return {InputFrom::NonBlockingPipe, std::move(bytes), {}};
+    }
 };
+
+// How long the slow side of a non-blocking pipe waits between its steps.
+inline constexpr std::chrono::milliseconds slowSidePause{20};
 
 enum class OutputTo {
     Pipe,       // collected
@@ -82,6 +92,10 @@ enum class OutputTo {
     Full,       // /dev/full: every write fails for lack of space
     Closed,     // descriptor closed
     ReaderGone, // a pipe whose reading end was closed before the start
+    ReadOnly,   // a regular file open for reading only: every write fails with EBADF
+    // A pipe of one page, left non-blocking, and read slowly: at most 1024
+    // bytes at a time, slowSidePause apart, so that the child finds it full.
+    NonBlockingPipe,
 };
 
 enum class ErrorTo { Pipe, Closed };
@@ -109,6 +123,16 @@ struct Outcome {
 // std::runtime_error when it cannot be started.
 Outcome run(const Command& command, const Streams& streams);
 
+// How a terminal can be set beyond what a TerminalSession always sets: as a
+// parent, or another program before it, may have left it.
+struct TerminalMode {
+    bool canonical = true;      // ICANON; off: keys are handed over as they come
+    unsigned char minimum = 1;  // VMIN when not canonical; 0: a read may give nothing
+    bool enterIsNewline = true; // ICRNL: Enter's CR arrives as LF
+    bool nonBlocking = false;   // O_NONBLOCK on the terminal, for input and output
+    char endOfLine = 0;         // VEOL in canonical mode: a second key that ends a line; 0: none
+};
+
 // The terminal a user sits at, for tests that look at the screen rather
 // than at the bytes: typed keys echoed (control keys as ^X), LF shown as
 // CR LF, standard error on the terminal too, and a window of this size.
@@ -122,10 +146,12 @@ struct UserTerminal {
 // bytes read from the terminal are exactly those the program wrote. Enter
 // is typed as "\r" (mapped to LF) or "\n"; Ctrl-C as "\x03", Ctrl-D as "\x04".
 // Ctrl-Z (0x1a) and Ctrl-\ arrive as plain bytes; the line-editing keys
-// DEL (erase) and Ctrl-U (kill) keep their meaning.
+// DEL (erase) and Ctrl-U (kill) keep their meaning. The mode may change the
+// input settings.
 class TerminalSession {
   public:
-    explicit TerminalSession(const Command& command, ErrorTo error = ErrorTo::Pipe);
+    explicit TerminalSession(const Command& command, ErrorTo error = ErrorTo::Pipe,
+                             const TerminalMode& mode = {});
     // The same keys on a user's terminal: output() is what the screen got.
     TerminalSession(const Command& command, const UserTerminal& terminal);
     ~TerminalSession();
@@ -140,6 +166,8 @@ class TerminalSession {
     // time limit passed first.
     bool waitUntil(const std::function<bool(const std::string&)>& done);
     void type(std::string_view keys);
+    // Each key on its own, the pause apart, as a user types them.
+    void type(std::string_view keys, std::chrono::milliseconds between);
     // Whether the terminal echoes typed keys now: a program may set the
     // terminal's mode itself, as wine's console does when it first reads.
     bool echoes() const;
@@ -149,7 +177,8 @@ class TerminalSession {
     const std::string& output() const { return outcome_.out; }
 
   private:
-    void setUp(const Command& command, const UserTerminal* user, ErrorTo error);
+    void setUp(const Command& command, ErrorTo error, const TerminalMode& mode,
+               const UserTerminal* user);
     void collect(int waitMilliseconds);
     bool reap(int options);
 

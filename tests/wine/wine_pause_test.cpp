@@ -186,7 +186,9 @@ TEST_P(WineInterpreter, IsFoundAndGivenTheCommandLineUnquoted) {
 }
 
 // Wine's PATH names C:\windows\system32, which holds wine's real cmd.exe:
-// a search in the wrong order runs that one, and nothing is recorded.
+// a search in the wrong order runs that one, and nothing is recorded. The
+// fallback is looked for in PATH's directories and the system directory,
+// never in the current directory.
 const InterpreterCase interpreterCases[] = {
     {"ComspecNamedInLowerCase",
      "tarih_sorgu.exe",
@@ -194,17 +196,25 @@ const InterpreterCase interpreterCases[] = {
      nullptr,
      {"comspec={dir}\\stand_in.exe"},
      "{dir}\\stand_in.exe /c  ab"},
-    {"MissingComspecFileFallsBackToTheCurrentDirectory",
+    {"MissingComspecFileFallsBackToPath",
      "tarih_sorgu.exe",
-     "cmd.exe",
+     "bin/cmd.exe",
      nullptr,
-     {"COMSPEC={dir}\\missing.exe"},
+     {"COMSPEC={dir}\\missing.exe", "PATH={dir}\\bin;%PATH%"},
+     "cmd.exe /c  ab"},
+    // A network path that cannot be reached is a file that may not be
+    // accessed, like a missing one.
+    {"ComspecOnAnUnreachableNetworkPathFallsBack",
+     "tarih_sorgu.exe",
+     "bin/cmd.exe",
+     nullptr,
+     {"COMSPEC=\\\\nohost\\share\\cmd.exe", "PATH={dir}\\bin;%PATH%"},
      "cmd.exe /c  ab"},
     {"ComspecNamingADirectoryFallsBack",
      "tarih_sorgu.exe",
-     "cmd.exe",
+     "bin/cmd.exe",
      nullptr,
-     {"COMSPEC={dir}\\bin"},
+     {"COMSPEC={dir}\\bin", "PATH={dir}\\bin;%PATH%"},
      "cmd.exe /c  ab"},
     {"NoComspecSearchesPathInOrder",
      "tarih_sorgu.exe",
@@ -212,11 +222,20 @@ const InterpreterCase interpreterCases[] = {
      nullptr,
      {"COMSPEC=", "PATH={dir}\\bin;%PATH%"},
      "cmd.exe /c  ab"},
+    // A cmd.exe left in the directory where the program starts is passed
+    // over: a search that tried it first would fail to start this one and
+    // run nothing.
+    {"CmdExeInTheCurrentDirectoryIsPassedOver",
+     "tarih_sorgu.exe",
+     "bin/cmd.exe",
+     "cmd.exe",
+     {"COMSPEC=", "PATH={dir}\\bin;%PATH%"},
+     "cmd.exe /c  ab"},
     {"OutsideTheNtFamilyTheFallbackIsCommandCom",
      "tarih_sorgu_9x.exe",
-     "command.com",
+     "bin/command.com",
      nullptr,
-     {"COMSPEC="},
+     {"COMSPEC=", "PATH={dir}\\bin;%PATH%"},
      "command.com /c  ab"},
     {"ComspecThatCannotBeStartedHasNoFallback",
      "tarih_sorgu.exe",

@@ -1,0 +1,159 @@
+// The standard streams on POSIX systems: what each descriptor is, and the
+// write and read requests made on them.
+//
+// A parent may leave a descriptor non-blocking (O_NONBLOCK belongs to the
+// open file, which the program shares): a request that would have to wait
+// then fails with EAGAIN. It is not a failure: the descriptor is waited for
+// with poll(2) and the same request made again. Only the path of a failed
+// request does any of this; a request that succeeds costs nothing more.
+#include "platform/platform.h"
+#include "platform/posix/standard_input.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+int descriptorOf(Stream stream) {
+    switch (stream) {
+    case Stream::Input:
+        return STDIN_FILENO;
+    case Stream::Output:
+        return STDOUT_FILENO;
+    case Stream::Error:
+        return STDERR_FILENO;
+    }
+    return -1;
+}
+
+// EBADF comes for a closed descriptor, and for one that is open but not for
+// writing: that one refuses the program access, as a read-only file does.
+WriteFailure writeFailureOf(int error, int descriptor) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return WriteFailure::NoSpace;
+    case EACCES:
+    case EPERM:
+        return WriteFailure::AccessDenied;
+    case EBADF:
+        return fcntl(descriptor, F_GETFL) != -1 ? WriteFailure::AccessDenied : WriteFailure::Other;
+    case ENOLCK:
+        return WriteFailure::LockViolation;
+    default:
+        return WriteFailure::Other;
+    }
+}
+
+// Whether a request that failed with the error is made again: after a
+// signal, and after a wait for a descriptor that was not ready.
+bool isWorthAnotherRequest(int error, int descriptor, short events) {
+    if (error == EINTR) {
+        return true;
+    }
+    return (error == EAGAIN || error == EWOULDBLOCK) &&
+           posix::waitUntilReady(descriptor, events, -1) >= 0;
+}
+
+} // namespace
+
+namespace posix {
+
+int waitUntilReady(int descriptor, short events, int timeout) {
+    pollfd watched{descriptor, events, 0};
+    for (;;) {
+        int ready = poll(&watched, 1, timeout);
+        if (ready >= 0) {
+            return ready == 0 ? 0 : watched.revents;
+        }
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+}
+
+} // namespace posix
+
+bool isCharacterDevice(Stream stream) {
+    struct stat info {};
+    if (fstat(descriptorOf(stream), &info) != 0) {
+        return true; // a closed descriptor counts as a device, as an absent handle does
+    }
+    return S_ISCHR(info.st_mode);
+}
+
+namespace {
+
+// What follows a write(2) that failed. Kept apart from writeStream, whose
+// every call is one record or one line end.
+[[gnu::cold, gnu::noinline]] WriteResult writeAfterFailure(int descriptor, const char* bytes,
+                                                           int32_t count) {
+    int error = errno;
+    while (isWorthAnotherRequest(error, descriptor, POLLOUT)) {
+        ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));
+        if (n >= 0) {
+            return {static_cast<int32_t>(n), WriteFailure::None};
+        }
+        error = errno;
+    }
+    return {-1, writeFailureOf(error, descriptor)};
+}
+
+// What follows a read(2) of standard input that failed, kept apart likewise.
+[[gnu::cold, gnu::noinline]] ssize_t readAfterFailure(char* area, std::size_t capacity) {
+    int error = errno;
+    while (isWorthAnotherRequest(error, STDIN_FILENO, POLLIN)) {
+        ssize_t n = read(STDIN_FILENO, area, capacity);
+        if (n >= 0) {
+            return n;
+        }
+        error = errno;
+    }
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
+    int descriptor = descriptorOf(stream);
+    ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));
+    if (n < 0) {
+        return writeAfterFailure(descriptor, bytes, count);
+    }
+    return {static_cast<int32_t>(n), WriteFailure::None};
+}
+
+namespace posix {
+
+ssize_t readOnce(char* area, std::size_t capacity) {
+    ssize_t n = read(STDIN_FILENO, area, capacity);
+    if (n < 0) {
+        return readAfterFailure(area, capacity);
+    }
+    return n;
+}
+
+} // namespace posix
+
+int32_t readInput(char* area, int32_t capacity) {
+    // Standard input stays what it was at start-up: asked once, not per block.
+    static const bool fromTerminal = posix::isTerminalInput();
+    if (fromTerminal) {
+        return posix::readTerminal(area, capacity);
+    }
+    ssize_t n = posix::readOnce(area, static_cast<size_t>(capacity));
+    if (n < 0) {
+        return errno == EPIPE ? 0 : -1;
+    }
+    return static_cast<int32_t>(n);
+}
+
+} // namespace platform

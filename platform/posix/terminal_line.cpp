@@ -1,0 +1,194 @@
+// One typed line from a terminal, handed over as a console hands it over:
+// one line per request, ended by CR LF, however the terminal is set.
+//
+// A terminal in canonical mode (the usual one) collects the line with its
+// editing keys and hands over at most that line per request: up to its LF
+// (or its end-of-line key, VEOL or VEOL2), or what is there when the
+// end-of-input key (Ctrl-D) is pressed in mid-line. A terminal in
+// non-canonical mode hands over keys as they come, and with VMIN 0 a
+// request may give nothing yet. So requests are made until the line's end
+// has come: in canonical mode for as much as the area holds, otherwise one
+// byte at a time, so that nothing typed after the line is taken from the
+// terminal. In non-canonical mode CR ends a line as well as LF: a terminal
+// that hands CR through (ICRNL off) gives it for Enter.
+//
+// The end-of-input key at the start of a line is the end of input (0). In
+// mid-line (Ctrl-D twice) it ends the line: the text so far is the whole
+// line, with CR LF, and the next request gives the end of input, as input
+// from a file that stops without a line end does. A hang-up, or a failed
+// request, drops the text so far: a line that the user did not end is
+// never handed over.
+#include "platform/platform.h"
+#include "platform/posix/standard_input.h"
+
+#include <cstdint>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform::posix {
+
+namespace {
+
+constexpr char carriageReturn = '\r';
+constexpr char lineFeed = '\n';
+
+// The terminal's settings as far as they decide what a request gives. They
+// are read at the first request, and again when a request gives less than a
+// line in canonical mode or nothing at all, since what that means depends
+// on them.
+struct TerminalMode {
+    bool canonical = true;
+    cc_t endOfLine = _POSIX_VDISABLE;
+    cc_t secondEndOfLine = _POSIX_VDISABLE;
+};
+
+TerminalMode mode;
+
+bool readMode() {
+    termios settings{};
+    if (tcgetattr(STDIN_FILENO, &settings) != 0) {
+        return false;
+    }
+    mode.canonical = (settings.c_lflag & ICANON) != 0;
+    mode.endOfLine = settings.c_cc[VEOL];
+    mode.secondEndOfLine = settings.c_cc[VEOL2];
+    return true;
+}
+
+bool isKey(char byte, cc_t key) { return key != _POSIX_VDISABLE && static_cast<cc_t>(byte) == key; }
+
+// Whether the byte, the last one that a request gave, ends the line.
+bool endsLine(char byte) {
+    if (byte == lineFeed) {
+        return true;
+    }
+    if (mode.canonical) {
+        return isKey(byte, mode.endOfLine) || isKey(byte, mode.secondEndOfLine);
+    }
+    return byte == carriageReturn;
+}
+
+// A console ends its line with CR LF, and its request of N bytes gives a
+// longer line's first N bytes: a line of N-1 characters therefore arrives
+// as those and the CR, and its LF comes with the next request.
+bool lineFeedOwed = false;
+
+// After a line that the end-of-input key ended, the next request gives the
+// end of input.
+bool endOfInputOwed = false;
+
+// Whether the last request stopped before the line's end: the terminal then
+// keeps the rest of the line for whoever reads next.
+bool lineCut = false;
+
+// The line's text is area[0, length): CR LF follows it, or the CR alone when
+// only that fits.
+int32_t endLine(char* area, int32_t length, int32_t capacity) {
+    area[length] = carriageReturn;
+    if (length + 1 == capacity) {
+        lineFeedOwed = true;
+        return capacity;
+    }
+    area[length + 1] = lineFeed;
+    return length + 2;
+}
+
+bool hungUp() {
+    int events = waitUntilReady(STDIN_FILENO, POLLIN, 0);
+    return events > 0 && (events & POLLHUP) != 0;
+}
+
+// One request for the next bytes of the line: in canonical mode for as many
+// as there is room for, since the terminal never hands over more than the
+// line; otherwise for one. The bytes read, -1 for a failed request, and 0
+// for the end-of-input key or a hang-up: a terminal that has nothing yet is
+// waited for.
+ssize_t readPiece(char* at, std::size_t room) {
+    for (;;) {
+        ssize_t n = readOnce(at, mode.canonical ? room : 1);
+        if (n != 0) {
+            return n;
+        }
+        readMode();
+        if (mode.canonical) {
+            return 0;
+        }
+        int events = waitUntilReady(STDIN_FILENO, POLLIN, -1);
+        if (events < 0 || (events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            return 0;
+        }
+    }
+}
+
+} // namespace
+
+bool isTerminalInput() { return readMode(); }
+
+int32_t readTerminal(char* area, int32_t capacity) {
+    lineCut = false;
+    if (lineFeedOwed) {
+        lineFeedOwed = false;
+        area[0] = lineFeed;
+        return 1;
+    }
+    if (endOfInputOwed) {
+        endOfInputOwed = false;
+        return 0;
+    }
+    if (capacity < 2) {
+        return static_cast<int32_t>(readOnce(area, capacity));
+    }
+    // The last byte of the area is kept for the CR. When the text fills the
+    // rest, one more byte tells whether the line ends there.
+    int32_t length = 0;
+    for (;;) {
+        int32_t room = capacity - 1 - length;
+        std::size_t asked = room > 0 ? room : 1;
+        ssize_t n = readPiece(area + length, asked);
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            if (length == 0 || hungUp()) {
+                return 0;
+            }
+            endOfInputOwed = true;
+            return endLine(area, length, capacity);
+        }
+        length += static_cast<int32_t>(n);
+        if (endsLine(area[length - 1])) {
+            return endLine(area, length - 1, capacity);
+        }
+        if (length == capacity) {
+            lineCut = true;
+            return capacity;
+        }
+        // A canonical request that gave less than it asked for, and no line
+        // end: the end-of-input key in mid-line, or the terminal is no
+        // longer in canonical mode.
+        if (static_cast<std::size_t>(n) < asked && mode.canonical) {
+            readMode();
+        }
+    }
+}
+
+} // namespace platform::posix
+
+namespace platform {
+
+void discardRestOfInputLine() {
+    if (!posix::lineCut) {
+        return;
+    }
+    posix::lineCut = false;
+    char rest[132];
+    for (;;) {
+        ssize_t n = posix::readPiece(rest, sizeof rest);
+        if (n <= 0 || posix::endsLine(rest[n - 1])) {
+            return;
+        }
+    }
+}
+
+} // namespace platform

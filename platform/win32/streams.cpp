@@ -1,0 +1,114 @@
+// The standard handles of a 32-bit Windows console program: what each one
+// is, and the write and read requests made on them.
+//
+// Only the Win32 calls themselves are used: no C stream or low-level I/O of
+// the C library, so nothing translates line ends and nothing buffers.
+#include "platform/platform.h"
+
+#include <cstdint>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace platform {
+
+namespace {
+
+HANDLE handleOf(Stream stream) {
+    switch (stream) {
+    case Stream::Input:
+        return GetStdHandle(STD_INPUT_HANDLE);
+    case Stream::Output:
+        return GetStdHandle(STD_OUTPUT_HANDLE);
+    case Stream::Error:
+        return GetStdHandle(STD_ERROR_HANDLE);
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool isAbsent(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
+
+WriteFailure writeFailureOf(DWORD error) {
+    switch (error) {
+    case ERROR_DISK_FULL: // 112
+        return WriteFailure::NoSpace;
+    case ERROR_ACCESS_DENIED: // 5
+        return WriteFailure::AccessDenied;
+    case ERROR_LOCK_VIOLATION: // 33
+        return WriteFailure::LockViolation;
+    default:
+        return WriteFailure::Other;
+    }
+}
+
+} // namespace
+
+bool isCharacterDevice(Stream stream) {
+    HANDLE handle = handleOf(stream);
+    if (isAbsent(handle)) {
+        return true;
+    }
+    SetLastError(NO_ERROR);
+    DWORD type = GetFileType(handle);
+    if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+        return true; // the type cannot be told
+    }
+    return type == FILE_TYPE_CHAR;
+}
+
+WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
+    DWORD written = 0;
+    if (!WriteFile(handleOf(stream), bytes, static_cast<DWORD>(count), &written, nullptr)) {
+        return {-1, writeFailureOf(GetLastError())};
+    }
+    return {static_cast<int32_t>(written), WriteFailure::None};
+}
+
+namespace {
+
+// Whether the last read of the console stopped before the line's end: the
+// console then keeps the rest of the line in its input buffer, where the
+// next reader, cmd.exe after the program, would find it.
+bool consoleLineCut = false;
+
+// Asked only of a read that filled its area without reaching a line end.
+[[gnu::noinline]] bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+} // namespace
+
+int32_t readInput(char* area, int32_t capacity) {
+    HANDLE input = handleOf(Stream::Input);
+    DWORD got = 0;
+    consoleLineCut = false;
+    if (!ReadFile(input, area, static_cast<DWORD>(capacity), &got, nullptr)) {
+        // The writer of a pipe has closed its end: that is the end of input.
+        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+    }
+    if (got == static_cast<DWORD>(capacity) && area[got - 1] != '\n') {
+        consoleLineCut = isConsole(input);
+    }
+    return static_cast<int32_t>(got);
+}
+
+void discardRestOfInputLine() {
+    if (!consoleLineCut) {
+        return;
+    }
+    consoleLineCut = false;
+    // The console hands over at most one line per request, so a request
+    // never takes what was typed after the line's CR LF.
+    HANDLE input = handleOf(Stream::Input);
+    char rest[132];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(input, rest, sizeof rest, &got, nullptr) || got == 0 ||
+            rest[got - 1] == '\n') {
+            return;
+        }
+    }
+}
+
+} // namespace platform

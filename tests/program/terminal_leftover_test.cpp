@@ -1,0 +1,110 @@
+// What the program leaves unread at a terminal is read by whoever reads the
+// terminal next: the shell that started it, which would run it. The built
+// program runs here from sh, which then reads one more line and shows it.
+// The rest of a line that the program cut short (a reply of more than 126
+// characters at the pause, a line of more than 130 at a question, 6407) is
+// dropped before the program ends: the shell gets the line typed after it.
+#include "tests/program/program_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace program_tests {
+namespace {
+
+using process_runner::Outcome;
+using process_runner::TerminalMode;
+using process_runner::TerminalSession;
+
+const std::string Q1(monthQuestion);
+const std::string Q2(dayQuestion);
+
+// The program, then one line read by the shell and written as next=[...];
+// the program's exit code is the shell's.
+process_runner::Command fromShell(process_runner::Command program) {
+    process_runner::Command shell = program;
+    shell.argv = {"/bin/sh", "-c",
+                  "\"$@\"; status=$?; IFS= read -r next; printf 'next=[%s]' \"$next\"; "
+                  "exit $status",
+                  "sh"};
+    shell.argv.insert(shell.argv.end(), program.argv.begin(), program.argv.end());
+    return shell;
+}
+
+// Distinct characters, so that a cut at the wrong place shows.
+std::string lineOf(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    return text;
+}
+
+constexpr TerminalMode canonical{};
+constexpr TerminalMode keysAsTheyCome{false, 1, true, false};
+const std::string typedAhead = "typed ahead";
+
+struct LeftoverCase {
+    const char* name;
+    friend void PrintTo(const LeftoverCase& test, std::ostream* out) { *out << test.name; }
+    TerminalMode mode;
+    std::string typed; // all at once, once the month question waits
+    int exitCode;
+    int reportNumber;                   // 0: none
+    std::string out;                    // the program's output, before the shell's line
+    std::optional<std::string> command; // what the pause runs
+};
+
+class PosixTerminalLeftover : public testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(PosixTerminalLeftover, TheShellReadsTheLineTypedAfterTheCutOne) {
+    const LeftoverCase& test = GetParam();
+    RecorderSetUp setUp;
+
+    TerminalSession session(fromShell(setUp.command), process_runner::ErrorTo::Pipe, test.mode);
+    ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << testing_support::escaped(session.output());
+    session.type(test.typed);
+    Outcome outcome = session.finish();
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, test.exitCode);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, test.out + "next=[" + typedAhead + "]");
+    if (test.reportNumber != 0) {
+        EXPECT_PRED_FORMAT3(isReport, outcome.err, test.reportNumber, "READ");
+    } else {
+        EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    }
+    EXPECT_PRED_FORMAT3(ranCommand, setUp.directory, setUp.recorder, test.command);
+}
+
+const std::string wholeRun = completedRun({Q1, Q2}, "Koc");
+const std::string monthStillOpen = afterBanner({Q1}) + "\r\n\r\n";
+
+// What is typed: the dialogue's lines with the one given, then one more.
+std::string replyThenMore(const std::string& reply) {
+    return "3\r25\r" + reply + "\r" + typedAhead + "\r";
+}
+std::string monthThenMore(const std::string& month) { return month + "\r" + typedAhead + "\r"; }
+
+const LeftoverCase leftoverCases[] = {
+    {"Reply200CharactersAtThePause", canonical, replyThenMore(lineOf(200)), 0, 0, wholeRun,
+     lineOf(126)},
+    // Its line end comes with a second read, which the program does not make.
+    {"Reply127CharactersAtThePause", canonical, replyThenMore(lineOf(127)), 0, 0, wholeRun,
+     lineOf(126)},
+    {"Reply126CharactersAtThePause", canonical, replyThenMore(lineOf(126)), 0, 0, wholeRun,
+     lineOf(126)},
+    {"Reply200CharactersAtThePauseKeysAsTheyCome", keysAsTheyCome, replyThenMore(lineOf(200)), 0, 0,
+     wholeRun, lineOf(126)},
+    {"Line200CharactersAtTheMonth", canonical, monthThenMore(std::string(200, '7')), 1, 6407,
+     monthStillOpen, std::nullopt},
+    {"Line200CharactersAtTheMonthKeysAsTheyCome", keysAsTheyCome,
+     monthThenMore(std::string(200, '7')), 1, 6407, monthStillOpen, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(PosixCutLines, PosixTerminalLeftover, testing::ValuesIn(leftoverCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace program_tests
