@@ -32,7 +32,7 @@ process_runner::Environment userEnvironment() {
 }
 
 ConsoleRun runAtConsole(const process_runner::Command& command, const std::vector<Step>& steps,
-                        TerminalMode mode) {
+                        Echo echo) {
     process_runner::TerminalSession session(
         command, process_runner::UserTerminal{screenRows, screenColumns});
     ConsoleRun run;
@@ -46,7 +46,7 @@ ConsoleRun runAtConsole(const process_runner::Command& command, const std::vecto
                 late = true;
                 return true;
             }
-            if (mode == TerminalMode::TakenByTheConsole && session.echoes()) {
+            if (echo == Echo::ByWinesConsole && session.echoes()) {
                 return false;
             }
             whenTyped = render(output).upToCursor();

@@ -30,12 +30,12 @@ struct ConsoleRun {
 // needs to start (process_runner::inheritedEnvironment) and TERM.
 process_runner::Environment userEnvironment();
 
-// Who sets the terminal's mode: the terminal's own settings stand, or
-// wine's console takes the terminal when it first reads, and keys typed
-// before that would be echoed and read by the terminal's own rules.
-enum class TerminalMode { AsSet, TakenByTheConsole };
+// Who echoes the keys: the terminal, whose settings stand, or wine's
+// console, which takes the terminal when it first reads; keys typed before
+// that would be echoed and read by the terminal's own rules.
+enum class Echo { ByTheTerminal, ByWinesConsole };
 
 ConsoleRun runAtConsole(const process_runner::Command& command, const std::vector<Step>& steps,
-                        TerminalMode mode);
+                        Echo echo);
 
 } // namespace wine_console

@@ -57,7 +57,7 @@ TEST_P(WineConsoleParent, RunsNothingThatTheProgramLeftUnread) {
     command.workingDirectory = path.parent_path();
     command.timeout = std::chrono::seconds(20);
 
-    ConsoleRun run = runAtConsole(command, GetParam().steps, TerminalMode::TakenByTheConsole);
+    ConsoleRun run = runAtConsole(command, GetParam().steps, Echo::ByWinesConsole);
     expectConsoleRun(run, GetParam().lines, 0);
 }
 

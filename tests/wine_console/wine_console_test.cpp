@@ -168,7 +168,7 @@ TEST_P(WineConsoleScreen, IsTheExpectedOne) {
     command.argv = {"wine", program};
     command.environment = userEnvironment();
     command.timeout = std::chrono::seconds(20);
-    ConsoleRun run = runAtConsole(command, GetParam().steps, TerminalMode::TakenByTheConsole);
+    ConsoleRun run = runAtConsole(command, GetParam().steps, Echo::ByWinesConsole);
     expectConsoleRun(run, GetParam().lines, GetParam().exitCode);
 }
 
@@ -176,7 +176,7 @@ class LinuxConsoleScreen : public ConsoleScreen {};
 
 TEST_P(LinuxConsoleScreen, IsTheExpectedOne) {
     process_runner::Command command = program_tests::programCommand(userEnvironment());
-    ConsoleRun run = runAtConsole(command, GetParam().steps, TerminalMode::AsSet);
+    ConsoleRun run = runAtConsole(command, GetParam().steps, Echo::ByTheTerminal);
     expectConsoleRun(run, GetParam().lines, GetParam().exitCode);
 }
 
