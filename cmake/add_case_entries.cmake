@@ -3,12 +3,14 @@
 # that case_program lists, with its timeout, fixtures and environment.
 if(NOT EXISTS "${case_program}")
     add_test("${case_prefix}NOT_BUILT" "${case_program}")
+    set_tests_properties("${case_prefix}NOT_BUILT" PROPERTIES TIMEOUT 10)
     return()
 endif()
 execute_process(COMMAND "${case_program}" --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
 if(failed)
     add_test("${case_prefix}NOT_LISTED" "${case_program}" --gtest_list_tests)
+    set_tests_properties("${case_prefix}NOT_LISTED" PROPERTIES TIMEOUT 10)
     return()
 endif()
 
