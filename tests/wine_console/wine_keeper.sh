@@ -19,6 +19,7 @@ start)
     rm -f "$fifo"
     mkfifo "$fifo"
     # The fifo is open for writing in the keeper too, so it never reads an end.
+    # shellcheck disable=SC2016 # $1 is the keeper shell's own argument
     setsid sh -c 'exec 3<>"$1"; exec timeout 3600 wine cmd.exe <&3 3>&-' keeper "$fifo" \
         </dev/null >/dev/null 2>&1 &
     echo $! >"$pidfile"
