@@ -567,6 +567,15 @@ Outcome run(const Command& command, const Streams& streams) {
 }
 
 TerminalSession::TerminalSession(const Command& command, ErrorTo error, const TerminalMode& mode) {
+    setUp(command, error, mode, nullptr);
+}
+
+TerminalSession::TerminalSession(const Command& command, const UserTerminal& terminal) {
+    setUp(command, ErrorTo::Pipe, TerminalMode{}, &terminal);
+}
+
+void TerminalSession::setUp(const Command& command, ErrorTo error, const TerminalMode& mode,
+                            const UserTerminal* user) {
     ignoreBrokenPipes();
     std::filesystem::path directory = command.workingDirectory;
     if (directory.empty()) {
@@ -610,6 +619,17 @@ TerminalSession::TerminalSession(const Command& command, ErrorTo error, const Te
         settings.c_iflag &= ~ICRNL;
     }
     settings.c_cc[VEOL] = mode.endOfLine != 0 ? static_cast<cc_t>(mode.endOfLine) : _POSIX_VDISABLE;
+    if (user != nullptr) {
+        // What a user's terminal does with the keys and the lines.
+        settings.c_lflag |= ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
+        settings.c_oflag |= OPOST | ONLCR;
+        winsize size{};
+        size.ws_row = user->rows;
+        size.ws_col = user->columns;
+        if (::ioctl(slave, TIOCSWINSZ, &size) != 0) {
+            fail("TIOCSWINSZ");
+        }
+    }
     if (::tcsetattr(slave, TCSANOW, &settings) != 0) {
         fail("tcsetattr");
     }
@@ -619,7 +639,9 @@ TerminalSession::TerminalSession(const Command& command, ErrorTo error, const Te
 
     Descriptor errorWriter;
     Descriptor errorReader;
-    if (error == ErrorTo::Pipe) {
+    if (user != nullptr) {
+        errorWriter.reset(::fcntl(slave, F_DUPFD_CLOEXEC, 0));
+    } else if (error == ErrorTo::Pipe) {
         Pipe pipe = makePipe();
         errorReader = std::move(pipe.read);
         errorWriter = std::move(pipe.write);
@@ -689,10 +711,19 @@ bool TerminalSession::reap(int options) {
 }
 
 bool TerminalSession::waitFor(std::string_view text) {
+    return waitUntil([&](const std::string& output) {
+        std::size_t found = output.find(text, searchFrom_);
+        if (found == std::string::npos) {
+            return false;
+        }
+        searchFrom_ = found + text.size();
+        return true;
+    });
+}
+
+bool TerminalSession::waitUntil(const std::function<bool(const std::string&)>& done) {
     for (;;) {
-        std::size_t found = outcome_.out.find(text, searchFrom_);
-        if (found != std::string::npos) {
-            searchFrom_ = found + text.size();
+        if (done(outcome_.out)) {
             return true;
         }
         if (master_ < 0 || Clock::now() >= deadline_) {
@@ -716,6 +747,11 @@ void TerminalSession::type(std::string_view keys, std::chrono::milliseconds betw
             collect(millisecondsLeft(next));
         }
     }
+}
+
+bool TerminalSession::echoes() const {
+    termios settings{};
+    return master_ >= 0 && ::tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
 }
 
 Outcome TerminalSession::finish() {

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -132,6 +133,14 @@ struct TerminalMode {
     char endOfLine = 0;         // VEOL in canonical mode: a second key that ends a line; 0: none
 };
 
+// The terminal a user sits at, for tests that look at the screen rather
+// than at the bytes: typed keys echoed (control keys as ^X), LF shown as
+// CR LF, standard error on the terminal too, and a window of this size.
+struct UserTerminal {
+    unsigned short rows = 24;
+    unsigned short columns = 80;
+};
+
 // The command with standard input and output on a pseudo-terminal in
 // canonical mode with ISIG, and with echo and output processing off, so the
 // bytes read from the terminal are exactly those the program wrote. Enter
@@ -143,6 +152,8 @@ class TerminalSession {
   public:
     explicit TerminalSession(const Command& command, ErrorTo error = ErrorTo::Pipe,
                              const TerminalMode& mode = {});
+    // The same keys on a user's terminal: output() is what the screen got.
+    TerminalSession(const Command& command, const UserTerminal& terminal);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -151,15 +162,23 @@ class TerminalSession {
     // previous text waited for. False when the program ended or the time
     // limit passed first.
     bool waitFor(std::string_view text);
+    // Waits until done(output()) holds; false when the program ended or the
+    // time limit passed first.
+    bool waitUntil(const std::function<bool(const std::string&)>& done);
     void type(std::string_view keys);
     // Each key on its own, the pause apart, as a user types them.
     void type(std::string_view keys, std::chrono::milliseconds between);
+    // Whether the terminal echoes typed keys now: a program may set the
+    // terminal's mode itself, as wine's console does when it first reads.
+    bool echoes() const;
     // Waits for the end of the program (killing it at the time limit) and
     // returns everything it wrote.
     Outcome finish();
     const std::string& output() const { return outcome_.out; }
 
   private:
+    void setUp(const Command& command, ErrorTo error, const TerminalMode& mode,
+               const UserTerminal* user);
     void collect(int waitMilliseconds);
     bool reap(int options);
 

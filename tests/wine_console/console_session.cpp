@@ -1,0 +1,70 @@
+// Running a program at a user's terminal, step by step. See
+// console_session.h.
+#include "tests/wine_console/console_session.h"
+
+#include "tests/support/escaped_bytes.h"
+
+#include <chrono>
+#include <cstddef>
+
+namespace wine_console {
+
+namespace {
+
+// Far more than any step takes; a screen that has not come by then will not.
+constexpr std::chrono::seconds stepLimit{5};
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+process_runner::Environment userEnvironment() {
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["TERM"] = "xterm";
+    return environment;
+}
+
+ConsoleRun runAtConsole(const process_runner::Command& command, const std::vector<Step>& steps,
+                        Echo echo) {
+    process_runner::TerminalSession session(
+        command, process_runner::UserTerminal{screenRows, screenColumns});
+    ConsoleRun run;
+    std::string whenTyped; // the screen up to the cursor when the last keys went
+    for (const Step& step : steps) {
+        const std::size_t before = occurrences(whenTyped, step.shown);
+        const auto giveUp = std::chrono::steady_clock::now() + stepLimit;
+        bool late = false;
+        bool shown = session.waitUntil([&](const std::string& output) {
+            if (std::chrono::steady_clock::now() >= giveUp) {
+                late = true;
+                return true;
+            }
+            if (echo == Echo::ByWinesConsole && session.echoes()) {
+                return false;
+            }
+            whenTyped = render(output).upToCursor();
+            return whenTyped.ends_with(step.shown) && occurrences(whenTyped, step.shown) > before;
+        });
+        if (!shown || late) {
+            // The program is ended with the session; it has not ended by itself.
+            run.stalled = "the screen never showed \"" + testing_support::escaped(step.shown) +
+                          "\" before the keys \"" + testing_support::escaped(step.keys) + "\"";
+            run.outcome.out = session.output();
+            run.screen = render(run.outcome.out);
+            return run;
+        }
+        session.type(step.keys);
+    }
+    run.outcome = session.finish();
+    run.screen = render(run.outcome.out);
+    return run;
+}
+
+} // namespace wine_console

@@ -1,0 +1,41 @@
+// A program run at a user's terminal as a user runs it: each line is typed
+// when the screen shows that the program waits for it, and what the terminal
+// received is rendered as the screen the user sees at the end.
+#pragma once
+
+#include "tests/support/process_runner.h"
+#include "tests/wine_console/terminal_screen.h"
+
+#include <string>
+#include <vector>
+
+namespace wine_console {
+
+// Wait until the screen, up to the cursor, ends with `shown`, and shows it
+// there more often than when the last keys were typed; then type `keys`.
+// A `shown` that ends in "\n" waits for the cursor at the start of the row
+// below it: the program has ended its line before it reads.
+struct Step {
+    std::string shown;
+    std::string keys;
+};
+
+struct ConsoleRun {
+    process_runner::Outcome outcome; // out: every byte the terminal received
+    Screen screen;
+    std::string stalled; // empty, or the step whose screen never came
+};
+
+// The environment of a user at that terminal: the few variables a program
+// needs to start (process_runner::inheritedEnvironment) and TERM.
+process_runner::Environment userEnvironment();
+
+// Who echoes the keys: the terminal, whose settings stand, or wine's
+// console, which takes the terminal when it first reads; keys typed before
+// that would be echoed and read by the terminal's own rules.
+enum class Echo { ByTheTerminal, ByWinesConsole };
+
+ConsoleRun runAtConsole(const process_runner::Command& command, const std::vector<Step>& steps,
+                        Echo echo);
+
+} // namespace wine_console

@@ -1,0 +1,48 @@
+// The dialogue's screens built from its texts. See dialogue_screens.h.
+#include "tests/wine_console/dialogue_screens.h"
+
+#include "runtime/error_catalogue.h"
+#include "tests/program/program_under_test.h"
+#include "tests/support/dialogue_texts.h"
+
+#include <iostream>
+
+namespace wine_console {
+
+Lines operator+(Lines first, const Lines& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+Screen dialogueScreen(const Lines& lines) {
+    Lines all(std::begin(dialogue_texts::bannerRows), std::end(dialogue_texts::bannerRows));
+    all.emplace_back();
+    return screenOf(all + lines);
+}
+
+std::string resultLine(std::string_view sign) { return "Burcunuz " + std::string(sign) + "."; }
+
+Lines readReport(int number) {
+    return {"", "run-time error F" + std::to_string(number) + ": READ(CON)",
+            "- " + std::string(runtime::errorMessage(number))};
+}
+
+void expectConsoleRun(const ConsoleRun& run, const Lines& lines, int exitCode) {
+    EXPECT_EQ(run.stalled, "");
+    EXPECT_PRED_FORMAT2(sameScreen, run.screen, dialogueScreen(lines));
+    EXPECT_PRED_FORMAT2(program_tests::exitedWith, run.outcome, exitCode);
+    if (testing::Test::HasFailure()) {
+        std::cout << "the terminal received \"" << testing_support::escaped(run.outcome.out)
+                  << "\"\n";
+    }
+}
+
+std::string lettersOf(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    return text;
+}
+
+} // namespace wine_console

@@ -1,0 +1,39 @@
+// The screens of the dialogue as the user sees them at a console: the
+// banner, then the lines below it, built from the dialogue's own texts; and
+// the check of a run at a console against one.
+#pragma once
+
+#include "tests/wine_console/console_session.h"
+#include "tests/wine_console/terminal_screen.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wine_console {
+
+using Lines = std::vector<std::string>;
+
+Lines operator+(Lines first, const Lines& second);
+
+// The screen of the banner, its empty line and then the lines, the cursor at
+// the end of the last.
+Screen dialogueScreen(const Lines& lines);
+
+// "Burcunuz <sign>."
+std::string resultLine(std::string_view sign);
+
+// The report of a READ's error as it shows: an empty line, the line with
+// the number, and the line with the message. The cursor then stands at the
+// start of the line below, which is the next line given.
+Lines readReport(int number);
+
+// The run came through every step, showed the dialogue's screen with the
+// lines, and ended with the exit code. A failure also shows the bytes that
+// the terminal received.
+void expectConsoleRun(const ConsoleRun& run, const Lines& lines, int exitCode);
+
+// Distinct letters, so that a line cut at the wrong place shows.
+std::string lettersOf(std::size_t length);
+
+} // namespace wine_console
