@@ -127,6 +127,12 @@ bool readSome(int fd, std::string& into, std::size_t most = 4096) {
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// Whether the pipe holds nothing that its reader has not taken.
+bool isEmptyPipe(int fd) {
+    int waiting = 0;
+    return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
 void ignoreBrokenPipes() {
     static const bool done = [] {
         std::signal(SIGPIPE, SIG_IGN);
@@ -396,7 +402,8 @@ Outcome run(const Command& command, const Streams& streams) {
         ::lseek(childInput.get(), 0, SEEK_SET);
         break;
     case InputFrom::Pipe:
-    case InputFrom::NonBlockingPipe: {
+    case InputFrom::NonBlockingPipe:
+    case InputFrom::PacedPipe: {
         Pipe pipe = makePipe();
         childInput = std::move(pipe.read);
         feed = std::move(pipe.write);
@@ -459,6 +466,11 @@ Outcome run(const Command& command, const Streams& streams) {
     // apart.
     const bool slowFeed = streams.input.from == InputFrom::NonBlockingPipe;
     const bool slowReader = streams.output == OutputTo::NonBlockingPipe;
+    // A paced feed's pieces still to come, after the one in toFeed.
+    std::vector<std::string_view> piecesToCome;
+    if (streams.input.from == InputFrom::PacedPipe) {
+        piecesToCome.assign(streams.input.pieces.rbegin(), streams.input.pieces.rend());
+    }
 
     if (streams.error == ErrorTo::Pipe) {
         Pipe pipe = makePipe();
@@ -472,7 +484,7 @@ Outcome run(const Command& command, const Streams& streams) {
     childInput.reset();
     childOutput.reset();
     childError.reset();
-    if (toFeed.empty()) {
+    if (toFeed.empty() && piecesToCome.empty()) {
         feed.reset();
     }
 
@@ -513,7 +525,11 @@ Outcome run(const Command& command, const Streams& streams) {
                 owners[count++] = reader;
             }
         }
-        if (feed.open() && (!slowFeed || now >= feedDue)) {
+        if (feed.open() && toFeed.empty() && !piecesToCome.empty() && isEmptyPipe(feed.get())) {
+            toFeed = piecesToCome.back();
+            piecesToCome.pop_back();
+        }
+        if (feed.open() && !toFeed.empty() && (!slowFeed || now >= feedDue)) {
             watched[count] = {feed.get(), POLLOUT, 0};
             owners[count++] = &feed;
         }
@@ -542,7 +558,8 @@ Outcome run(const Command& command, const Streams& streams) {
                 if (n > 0) {
                     toFeed.remove_prefix(static_cast<std::size_t>(n));
                 }
-                if ((n < 0 && errno != EAGAIN && errno != EINTR) || toFeed.empty()) {
+                if ((n < 0 && errno != EAGAIN && errno != EINTR) ||
+                    (toFeed.empty() && piecesToCome.empty())) {
                     feed.reset();
                 }
             } else {

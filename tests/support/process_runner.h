@@ -67,12 +67,18 @@ enum class InputFrom {
     // line at a time (up to each LF), slowSidePause apart, so that the child
     // finds it empty between the lines.
     NonBlockingPipe,
+    // A pipe fed with the pieces in turn, each once the child has read all
+    // before it, then closed: a writer that makes its lines in pieces, which
+    // the child finds one at a time.
+    PacedPipe,
 };
 
 struct Input {
     InputFrom from = InputFrom::File;
     std::string bytes; // for File and Pipe
     std::string path;  // for Path
+    // For PacedPipe.
+    std::vector<std::string> pieces{};
 
     static Input file(std::string bytes) { return {InputFrom::File, std::move(bytes), {}}; }
     static Input pipe(std::string bytes) { return {InputFrom::Pipe, std::move(bytes), {}}; }
@@ -80,6 +86,9 @@ struct Input {
     static Input fromPath(std::string path) { return {InputFrom::Path, {}, std::move(path)}; }
     static Input nonBlockingPipe(std::string bytes) {
         return {InputFrom::NonBlockingPipe, std::move(bytes), {}};
+    }
+    static Input pacedPipe(std::vector<std::string> pieces) {
+        return {InputFrom::PacedPipe, {}, {}, std::move(pieces)};
     }
 };
 
