@@ -141,9 +141,9 @@ int32_t readInput(char* area, int32_t capacity) {
     return completePipeLine(input, area, got, capacity);
 }
 
-void discardRestOfInputLine() {
+bool discardRestOfInputLine() {
     if (!consoleLineCut) {
-        return;
+        return true;
     }
     consoleLineCut = false;
     // The console hands over at most one line per request, so a request
@@ -152,9 +152,11 @@ void discardRestOfInputLine() {
     char rest[132];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(input, rest, sizeof rest, &got, nullptr) || got == 0 ||
-            rest[got - 1] == '\n') {
-            return;
+        if (!ReadFile(input, rest, sizeof rest, &got, nullptr) || got == 0) {
+            return false;
+        }
+        if (rest[got - 1] == '\n') {
+            return true;
         }
     }
 }

@@ -177,9 +177,11 @@ struct Launch {
     std::vector<char*> argv;
     std::vector<char*> envp;
     std::string directory;
+    bool hangUpIgnored;
 
     Launch(const Command& command, const std::filesystem::path& workingDirectory)
-        : argumentStorage(command.argv), directory(workingDirectory.string()) {
+        : argumentStorage(command.argv), directory(workingDirectory.string()),
+          hangUpIgnored(command.hangUpIgnored) {
         if (argumentStorage.empty()) {
             throw std::runtime_error("no program to run");
         }
@@ -232,6 +234,9 @@ struct Launch {
 
     for (int signal = 1; signal < NSIG; ++signal) {
         std::signal(signal, SIG_DFL);
+    }
+    if (launch.hangUpIgnored) {
+        std::signal(SIGHUP, SIG_IGN);
     }
     sigset_t none;
     sigemptyset(&none);
@@ -763,6 +768,34 @@ void TerminalSession::type(std::string_view keys, std::chrono::milliseconds betw
         while (master_ >= 0 && Clock::now() < next) {
             collect(millisecondsLeft(next));
         }
+    }
+}
+
+bool TerminalSession::waitUntilTypedKeysRead() {
+    // The terminal's input is counted at the program's side, opened here
+    // anew for each look: kept open, it would hide the program's end from
+    // the master, which sees it when the last such side closes.
+    char name[128];
+    if (master_ < 0 || ::ptsname_r(master_, name, sizeof name) != 0) {
+        return false;
+    }
+    for (;;) {
+        Descriptor side(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+        int waiting = -1;
+        if (side.open() && ::ioctl(side.get(), TIOCINQ, &waiting) == 0 && waiting == 0) {
+            return true;
+        }
+        if (master_ < 0 || Clock::now() >= deadline_) {
+            return false;
+        }
+        collect(std::min(5, millisecondsLeft(deadline_)));
+    }
+}
+
+void TerminalSession::hangUp() {
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
     }
 }
 

@@ -56,6 +56,9 @@ struct Command {
     // Empty: a fresh temporary directory for this run, removed afterwards.
     std::filesystem::path workingDirectory;
     std::chrono::milliseconds timeout{10000};
+    // SIGHUP ignored in the child, as `nohup` or `trap '' HUP` leave it: a
+    // terminal that hangs up then ends no read of it by a signal.
+    bool hangUpIgnored = false;
 };
 
 enum class InputFrom {
@@ -180,6 +183,12 @@ class TerminalSession {
     // Whether the terminal echoes typed keys now: a program may set the
     // terminal's mode itself, as wine's console does when it first reads.
     bool echoes() const;
+    // Waits until the program has read every typed byte that the terminal
+    // would hand over now; false when the time limit passed first.
+    bool waitUntilTypedKeysRead();
+    // Closes the terminal's other side while the program runs: the
+    // program's terminal hangs up. Its output after that is not collected.
+    void hangUp();
     // Waits for the end of the program (killing it at the time limit) and
     // returns everything it wrote.
     Outcome finish();
