@@ -147,15 +147,22 @@ bool discardRestOfInputLine() {
     }
     consoleLineCut = false;
     // The console hands over at most one line per request, so a request
-    // never takes what was typed after the line's CR LF.
+    // never takes what was typed after the line's CR LF. With its line input
+    // turned off (a parent may leave it so) it hands over keys as they come,
+    // and Enter as a CR alone: the rest is then taken a key at a time, so
+    // that nothing typed after the line goes with it, and CR ends it too.
     HANDLE input = handleOf(Stream::Input);
+    DWORD mode = 0;
+    const bool lineInput = GetConsoleMode(input, &mode) == 0 || (mode & ENABLE_LINE_INPUT) != 0;
     char rest[132];
+    const DWORD asked = lineInput ? sizeof rest : 1;
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(input, rest, sizeof rest, &got, nullptr) || got == 0) {
+        if (!ReadFile(input, rest, asked, &got, nullptr) || got == 0) {
             return false;
         }
-        if (rest[got - 1] == '\n') {
+        const char last = rest[got - 1];
+        if (last == '\n' || (!lineInput && last == '\r')) {
             return true;
         }
     }
