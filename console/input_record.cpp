@@ -21,7 +21,7 @@ int32_t readStandardInput(char* area, int32_t capacity) {
     return platform::readInput(area, capacity);
 }
 
-void discardRestOfInputLine() { platform::discardRestOfInputLine(); }
+bool discardRestOfInputLine() { return platform::discardRestOfInputLine(); }
 
 char fillInputRecord() {
     ConsoleConnection& connection = inputConnection();

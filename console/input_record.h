@@ -27,7 +27,8 @@ void stepBackInput();
 void endInputRecord();
 
 // Drops the rest of a console line that the last read cut short, so that the
-// pause's command and the program's parent do not read it.
-void discardRestOfInputLine();
+// pause's command and the program's parent do not read it. False when the
+// input stopped before that line's end.
+bool discardRestOfInputLine();
 
 } // namespace console

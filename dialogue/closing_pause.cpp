@@ -19,10 +19,13 @@ bool isBlankOrTab(char b) { return b == ' ' || b == '\t'; }
 // At a console one request gives the typed line with its CR LF. Of a longer
 // line only its first bytes count; the rest is dropped here, before the
 // command runs, so that neither the command nor the program's parent reads
-// it as input of its own.
+// it as input of its own. A longer line that never ended (the terminal hung
+// up first) is no reply: the user did not send it.
 int32_t readReplyFromConsole(char* area, int32_t capacity) {
     int32_t count = console::readStandardInput(area, capacity);
-    console::discardRestOfInputLine();
+    if (!console::discardRestOfInputLine()) {
+        return 0;
+    }
     return count >= 2 ? count - 2 : 0;
 }
 

@@ -54,9 +54,12 @@ int32_t readInput(char* area, int32_t capacity);
 // A console line longer than the request leaves its rest in the console for
 // whoever reads next: after the program, the shell, which would run it. This
 // reads that rest and drops it, up to and including its line end, and does
-// nothing when the last read of the console did not cut a line. It stops at
-// the end of input; what was typed after the line stays.
-void discardRestOfInputLine();
+// nothing when the last read of the console did not cut a line; what was
+// typed after the line stays. True when the line has ended: by its line end,
+// by the end-of-input key after text (which ends a line too), or because no
+// line was cut. False when the input stopped first (a hang-up, a failed
+// read): the user never ended that line, so its first bytes are no line.
+bool discardRestOfInputLine();
 
 // Runs the text through the system's command interpreter and waits for it.
 // The interpreter's exit status, or -1 when no interpreter could be started.

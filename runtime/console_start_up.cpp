@@ -28,7 +28,8 @@ void consoleEndOfRun() {
     if (console::outputConnection().lineOpen) {
         console::writeRaw(platform::Stream::Output, "\r\n", 2);
     }
-    // A typed line that a READ cut short (6407) is not left to the parent.
+    // A typed line that a READ cut short (6407) is not left to the parent,
+    // whether it ended or not.
     console::discardRestOfInputLine();
 }
 

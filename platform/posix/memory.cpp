@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #ifdef TARIH_ADDRESS_SANITIZER
+#include <cstdio>
 #include <sanitizer/asan_interface.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -20,8 +22,8 @@ namespace {
 // releases them, and a list hands back the same blocks for a fraction of
 // what the general heap costs. Larger blocks go to the heap directly.
 struct alignas(std::max_align_t) BlockHeader {
-    std::size_t sizeClass; // the list it returns to, or largeBlock
     BlockHeader* nextFree; // while on its list
+    std::size_t sizeClass; // the list it returns to, or largeBlock
 };
 
 constexpr std::size_t sizeUnit = sizeof(BlockHeader);
@@ -31,20 +33,43 @@ constexpr std::size_t largeBlock = smallClasses + 1;
 BlockHeader* freeBlocks[smallClasses + 1] = {};
 
 // A block on a list is memory that the heap never got back, so the address
-// sanitizer would not see a use of it after its release. Under the
-// sanitizer it is therefore marked as not to be touched while it lies on
-// its list, and a use is reported as the sanitizer reports one of freed
-// heap memory. Without the sanitizer both are nothing.
+// sanitizer would not see a use of it after its release, nor a second
+// release, which would make the list loop. Under the sanitizer the block
+// is therefore marked as not to be touched while it lies on its list, from
+// its header's size class to its end: a use is reported as the sanitizer
+// reports one of freed heap memory, and a release of a block so marked is
+// reported as a second release before its header is read. The link to the
+// next block stays readable, for the list and for the leak checker, which
+// follows no pointer kept in marked memory. Without the sanitizer all of
+// this is nothing.
 #ifdef TARIH_ADDRESS_SANITIZER
-void markReleased(BlockHeader* header) {
-    ASAN_POISON_MEMORY_REGION(header + 1, header->sizeClass * sizeUnit);
+void* markedFrom(BlockHeader* header) { return &header->sizeClass; }
+std::size_t markedBytes(std::size_t sizeClass) {
+    return sizeof(BlockHeader) - offsetof(BlockHeader, sizeClass) + sizeClass * sizeUnit;
 }
-void markHandedOut(BlockHeader* header) {
-    ASAN_UNPOISON_MEMORY_REGION(header + 1, header->sizeClass * sizeUnit);
+void markReleased(BlockHeader* header) {
+    ASAN_POISON_MEMORY_REGION(markedFrom(header), markedBytes(header->sizeClass));
+}
+void markHandedOut(BlockHeader* header, std::size_t sizeClass) {
+    ASAN_UNPOISON_MEMORY_REGION(markedFrom(header), markedBytes(sizeClass));
+}
+[[noreturn]] void reportSecondRelease(const void* block) {
+    std::fprintf(stderr,
+                 "==%d==ERROR: AddressSanitizer: attempting double-free on %p: "
+                 "the block was released already and lies on its list\n",
+                 static_cast<int>(getpid()), block);
+    __sanitizer_print_stack_trace();
+    std::abort();
+}
+void checkNotReleased(BlockHeader* header) {
+    if (__asan_address_is_poisoned(markedFrom(header)) != 0) {
+        reportSecondRelease(header + 1);
+    }
 }
 #else
 void markReleased(BlockHeader* /*header*/) {}
-void markHandedOut(BlockHeader* /*header*/) {}
+void markHandedOut(BlockHeader* /*header*/, std::size_t /*sizeClass*/) {}
+void checkNotReleased(BlockHeader* /*header*/) {}
 #endif
 
 // A block that no list has to give: from the heap, sized up to its class
@@ -75,8 +100,8 @@ void* allocate(std::size_t size) {
         std::size_t sizeClass = (size + sizeUnit - 1) / sizeUnit;
         BlockHeader* block = freeBlocks[sizeClass];
         if (block != nullptr) {
+            markHandedOut(block, sizeClass);
             freeBlocks[sizeClass] = block->nextFree;
-            markHandedOut(block);
             return block + 1;
         }
     }
@@ -88,6 +113,7 @@ void release(void* block) {
         return;
     }
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    checkNotReleased(header);
     if (header->sizeClass == largeBlock) {
         std::free(header);
         return;

@@ -17,7 +17,8 @@
 // line, with CR LF, and the next request gives the end of input, as input
 // from a file that stops without a line end does. A hang-up, or a failed
 // request, drops the text so far: a line that the user did not end is
-// never handed over.
+// never handed over. Of a line longer than the request, whose first bytes
+// have been handed over, the discard of its rest tells whether it ended.
 #include "platform/platform.h"
 #include "platform/posix/standard_input.h"
 
@@ -177,16 +178,24 @@ int32_t readTerminal(char* area, int32_t capacity) {
 
 namespace platform {
 
-void discardRestOfInputLine() {
+bool discardRestOfInputLine() {
     if (!posix::lineCut) {
-        return;
+        return true;
     }
     posix::lineCut = false;
     char rest[132];
     for (;;) {
         ssize_t n = posix::readPiece(rest, sizeof rest);
-        if (n <= 0 || posix::endsLine(rest[n - 1])) {
-            return;
+        if (n < 0) {
+            return false;
+        }
+        // In canonical mode the end-of-input key in mid-line ends the line;
+        // a hang-up does not, and in non-canonical mode nothing else gives 0.
+        if (n == 0) {
+            return posix::mode.canonical && !posix::hungUp();
+        }
+        if (posix::endsLine(rest[n - 1])) {
+            return true;
         }
     }
 }

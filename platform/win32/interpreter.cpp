@@ -71,21 +71,27 @@ std::string findFallback(const std::string& name) {
 
 // A start that failed because the file is not there or may not be opened:
 // only then does the pause turn from COMSPEC to the fallback. A network path
-// that cannot be reached, a drive that is not ready and a file that another
-// process holds are all files that may not be opened.
+// that cannot be reached or logged on to, a drive that is not ready, a file
+// that another process holds and a name too long for the system are all
+// files that may not be opened.
 bool isNotFoundOrDenied(DWORD error) {
     switch (error) {
-    case ERROR_FILE_NOT_FOUND:    // 2
-    case ERROR_PATH_NOT_FOUND:    // 3
-    case ERROR_ACCESS_DENIED:     // 5
-    case ERROR_INVALID_DRIVE:     // 15
-    case ERROR_NOT_READY:         // 21
-    case ERROR_SHARING_VIOLATION: // 32
-    case ERROR_BAD_NETPATH:       // 53
-    case ERROR_BAD_DEV_TYPE:      // 66
-    case ERROR_BAD_NET_NAME:      // 67
-    case ERROR_INVALID_NAME:      // 123
-    case ERROR_BAD_PATHNAME:      // 161
+    case ERROR_FILE_NOT_FOUND:        // 2
+    case ERROR_PATH_NOT_FOUND:        // 3
+    case ERROR_ACCESS_DENIED:         // 5
+    case ERROR_INVALID_DRIVE:         // 15
+    case ERROR_NOT_READY:             // 21
+    case ERROR_SHARING_VIOLATION:     // 32
+    case ERROR_BAD_NETPATH:           // 53
+    case ERROR_NETWORK_ACCESS_DENIED: // 65
+    case ERROR_BAD_DEV_TYPE:          // 66
+    case ERROR_BAD_NET_NAME:          // 67
+    case ERROR_INVALID_NAME:          // 123
+    case ERROR_BAD_PATHNAME:          // 161
+    case ERROR_FILENAME_EXCED_RANGE:  // 206
+    case ERROR_NO_NETWORK:            // 1222
+    case ERROR_NETWORK_UNREACHABLE:   // 1231
+    case ERROR_LOGON_FAILURE:         // 1326
         return true;
     default:
         return false;

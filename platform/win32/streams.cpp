@@ -3,6 +3,12 @@
 //
 // Only the Win32 calls themselves are used: no C stream or low-level I/O of
 // the C library, so nothing translates line ends and nothing buffers.
+//
+// A pipe hands over what its writer has written so far: a writer that makes
+// a line in two writes gives its first part alone. Its block is then made
+// whole before it is handed over (completePipeLine), so that a cut line never
+// passes for a whole one. A file's block, a console's, and a request that
+// ends in a line end are handed over as they came.
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -77,36 +83,87 @@ bool consoleLineCut = false;
     return GetConsoleMode(handle, &mode) != 0;
 }
 
+// After a pipe's last line that had no line end came alone, the next request
+// gives the end of input that followed it.
+bool pipeEndOwed = false;
+
+// A read that gave got bytes (0 < got < capacity) and no line end at their
+// end. From a pipe, further requests fill the rest of the area until the
+// block ends in a line end, the area is full, or the writer closes its end:
+// then the bytes so far are the last line, and the end of input is owed to
+// the next request. A failed request drops the bytes so far: the statement
+// that needed them fails anyway, and a line without its end is never handed
+// over. Anything else keeps its block as it came.
+[[gnu::cold, gnu::noinline]] int32_t completePipeLine(HANDLE input, char* area, DWORD got,
+                                                      int32_t capacity) {
+    if (GetFileType(input) != FILE_TYPE_PIPE) {
+        return static_cast<int32_t>(got);
+    }
+    const auto size = static_cast<DWORD>(capacity);
+    while (got < size && area[got - 1] != '\n') {
+        DWORD more = 0;
+        if (!ReadFile(input, area + got, size - got, &more, nullptr)) {
+            if (GetLastError() != ERROR_BROKEN_PIPE) {
+                return -1;
+            }
+            more = 0;
+        }
+        if (more == 0) {
+            pipeEndOwed = true;
+            break;
+        }
+        got += more;
+    }
+    return static_cast<int32_t>(got);
+}
+
 } // namespace
 
 int32_t readInput(char* area, int32_t capacity) {
     HANDLE input = handleOf(Stream::Input);
     DWORD got = 0;
     consoleLineCut = false;
+    if (pipeEndOwed) {
+        pipeEndOwed = false;
+        return 0;
+    }
     if (!ReadFile(input, area, static_cast<DWORD>(capacity), &got, nullptr)) {
         // The writer of a pipe has closed its end: that is the end of input.
         return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
     }
-    if (got == static_cast<DWORD>(capacity) && area[got - 1] != '\n') {
-        consoleLineCut = isConsole(input);
+    if (got == 0 || area[got - 1] == '\n') {
+        return static_cast<int32_t>(got);
     }
-    return static_cast<int32_t>(got);
+    if (got == static_cast<DWORD>(capacity)) {
+        consoleLineCut = isConsole(input);
+        return static_cast<int32_t>(got);
+    }
+    return completePipeLine(input, area, got, capacity);
 }
 
-void discardRestOfInputLine() {
+bool discardRestOfInputLine() {
     if (!consoleLineCut) {
-        return;
+        return true;
     }
     consoleLineCut = false;
     // The console hands over at most one line per request, so a request
-    // never takes what was typed after the line's CR LF.
+    // never takes what was typed after the line's CR LF. With its line input
+    // turned off (a parent may leave it so) it hands over keys as they come,
+    // and Enter as a CR alone: the rest is then taken a key at a time, so
+    // that nothing typed after the line goes with it, and CR ends it too.
     HANDLE input = handleOf(Stream::Input);
+    DWORD mode = 0;
+    const bool lineInput = GetConsoleMode(input, &mode) == 0 || (mode & ENABLE_LINE_INPUT) != 0;
     char rest[132];
+    const DWORD asked = lineInput ? sizeof rest : 1;
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(input, rest, sizeof rest, &got, nullptr) || got == 0 ||
-            rest[got - 1] == '\n') {
-            return;
+        if (!ReadFile(input, rest, asked, &got, nullptr) || got == 0) {
+            return false;
+        }
+        const char last = rest[got - 1];
+        if (last == '\n' || (!lineInput && last == '\r')) {
+            return true;
         }
     }
 }

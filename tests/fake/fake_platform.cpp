@@ -188,14 +188,17 @@ int32_t readInput(char* area, int32_t capacity) {
     return count;
 }
 
-void discardRestOfInputLine() {
+bool discardRestOfInputLine() {
     fake::Discard discard{{}, fake::state.commands.size()};
     if (fake::state.lineCut) {
         fake::state.lineCut = false;
         discard.bytes = std::move(fake::state.settings.reads[fake::state.readIndex].bytes);
         ++fake::state.readIndex;
     }
+    // A typed line that the script gives without its LF never ended.
+    const bool ended = discard.bytes.empty() || discard.bytes.back() == '\n';
     fake::state.discards.push_back(std::move(discard));
+    return ended;
 }
 
 int32_t runCommandInterpreter(const char* text, int32_t length) {

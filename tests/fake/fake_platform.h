@@ -60,7 +60,8 @@ void reset(Settings settings);
 Settings redirected(std::string_view input, std::size_t blockSize = 0);
 
 // Settings for a console: each string is one typed line as the console hands
-// it over, CR LF included.
+// it over, CR LF included. A line longer than a read whose rest has no LF
+// is one that the input stopped in (a hang-up): its discard says so.
 Settings atConsole(std::vector<std::string> lines);
 
 const std::vector<WriteRequest>& writes();

@@ -97,6 +97,9 @@ const LeftoverCase leftoverCases[] = {
      lineOf(126)},
     {"Reply200CharactersAtThePauseKeysAsTheyCome", keysAsTheyCome, replyThenMore(lineOf(200)), 0, 0,
      wholeRun, lineOf(126)},
+    // Ctrl-D twice after text ends the line as Enter does.
+    {"Reply200CharactersEndedByCtrlDTwice", canonical,
+     "3\r25\r" + lineOf(200) + "\x04\x04" + typedAhead + "\r", 0, 0, wholeRun, lineOf(126)},
     {"Line200CharactersAtTheMonth", canonical, monthThenMore(std::string(200, '7')), 1, 6407,
      monthStillOpen, std::nullopt},
     {"Line200CharactersAtTheMonthKeysAsTheyCome", keysAsTheyCome,

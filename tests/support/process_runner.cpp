@@ -127,6 +127,12 @@ bool readSome(int fd, std::string& into, std::size_t most = 4096) {
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// Whether the pipe holds nothing that its reader has not taken.
+bool isEmptyPipe(int fd) {
+    int waiting = 0;
+    return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
 void ignoreBrokenPipes() {
     static const bool done = [] {
         std::signal(SIGPIPE, SIG_IGN);
@@ -171,9 +177,11 @@ struct Launch {
     std::vector<char*> argv;
     std::vector<char*> envp;
     std::string directory;
+    bool hangUpIgnored;
 
     Launch(const Command& command, const std::filesystem::path& workingDirectory)
-        : argumentStorage(command.argv), directory(workingDirectory.string()) {
+        : argumentStorage(command.argv), directory(workingDirectory.string()),
+          hangUpIgnored(command.hangUpIgnored) {
         if (argumentStorage.empty()) {
             throw std::runtime_error("no program to run");
         }
@@ -226,6 +234,9 @@ struct Launch {
 
     for (int signal = 1; signal < NSIG; ++signal) {
         std::signal(signal, SIG_DFL);
+    }
+    if (launch.hangUpIgnored) {
+        std::signal(SIGHUP, SIG_IGN);
     }
     sigset_t none;
     sigemptyset(&none);
@@ -396,7 +407,8 @@ Outcome run(const Command& command, const Streams& streams) {
         ::lseek(childInput.get(), 0, SEEK_SET);
         break;
     case InputFrom::Pipe:
-    case InputFrom::NonBlockingPipe: {
+    case InputFrom::NonBlockingPipe:
+    case InputFrom::PacedPipe: {
         Pipe pipe = makePipe();
         childInput = std::move(pipe.read);
         feed = std::move(pipe.write);
@@ -459,6 +471,11 @@ Outcome run(const Command& command, const Streams& streams) {
     // apart.
     const bool slowFeed = streams.input.from == InputFrom::NonBlockingPipe;
     const bool slowReader = streams.output == OutputTo::NonBlockingPipe;
+    // A paced feed's pieces still to come, after the one in toFeed.
+    std::vector<std::string_view> piecesToCome;
+    if (streams.input.from == InputFrom::PacedPipe) {
+        piecesToCome.assign(streams.input.pieces.rbegin(), streams.input.pieces.rend());
+    }
 
     if (streams.error == ErrorTo::Pipe) {
         Pipe pipe = makePipe();
@@ -472,7 +489,7 @@ Outcome run(const Command& command, const Streams& streams) {
     childInput.reset();
     childOutput.reset();
     childError.reset();
-    if (toFeed.empty()) {
+    if (toFeed.empty() && piecesToCome.empty()) {
         feed.reset();
     }
 
@@ -513,7 +530,11 @@ Outcome run(const Command& command, const Streams& streams) {
                 owners[count++] = reader;
             }
         }
-        if (feed.open() && (!slowFeed || now >= feedDue)) {
+        if (feed.open() && toFeed.empty() && !piecesToCome.empty() && isEmptyPipe(feed.get())) {
+            toFeed = piecesToCome.back();
+            piecesToCome.pop_back();
+        }
+        if (feed.open() && !toFeed.empty() && (!slowFeed || now >= feedDue)) {
             watched[count] = {feed.get(), POLLOUT, 0};
             owners[count++] = &feed;
         }
@@ -542,7 +563,8 @@ Outcome run(const Command& command, const Streams& streams) {
                 if (n > 0) {
                     toFeed.remove_prefix(static_cast<std::size_t>(n));
                 }
-                if ((n < 0 && errno != EAGAIN && errno != EINTR) || toFeed.empty()) {
+                if ((n < 0 && errno != EAGAIN && errno != EINTR) ||
+                    (toFeed.empty() && piecesToCome.empty())) {
                     feed.reset();
                 }
             } else {
@@ -746,6 +768,34 @@ void TerminalSession::type(std::string_view keys, std::chrono::milliseconds betw
         while (master_ >= 0 && Clock::now() < next) {
             collect(millisecondsLeft(next));
         }
+    }
+}
+
+bool TerminalSession::waitUntilTypedKeysRead() {
+    // The terminal's input is counted at the program's side, opened here
+    // anew for each look: kept open, it would hide the program's end from
+    // the master, which sees it when the last such side closes.
+    char name[128];
+    if (master_ < 0 || ::ptsname_r(master_, name, sizeof name) != 0) {
+        return false;
+    }
+    for (;;) {
+        Descriptor side(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+        int waiting = -1;
+        if (side.open() && ::ioctl(side.get(), TIOCINQ, &waiting) == 0 && waiting == 0) {
+            return true;
+        }
+        if (master_ < 0 || Clock::now() >= deadline_) {
+            return false;
+        }
+        collect(std::min(5, millisecondsLeft(deadline_)));
+    }
+}
+
+void TerminalSession::hangUp() {
+    if (master_ >= 0) {
+        ::close(master_);
+        master_ = -1;
     }
 }
 

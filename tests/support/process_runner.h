@@ -56,6 +56,9 @@ struct Command {
     // Empty: a fresh temporary directory for this run, removed afterwards.
     std::filesystem::path workingDirectory;
     std::chrono::milliseconds timeout{10000};
+    // SIGHUP ignored in the child, as `nohup` or `trap '' HUP` leave it: a
+    // terminal that hangs up then ends no read of it by a signal.
+    bool hangUpIgnored = false;
 };
 
 enum class InputFrom {
@@ -67,12 +70,18 @@ enum class InputFrom {
     // line at a time (up to each LF), slowSidePause apart, so that the child
     // finds it empty between the lines.
     NonBlockingPipe,
+    // A pipe fed with the pieces in turn, each once the child has read all
+    // before it, then closed: a writer that makes its lines in pieces, which
+    // the child finds one at a time.
+    PacedPipe,
 };
 
 struct Input {
     InputFrom from = InputFrom::File;
     std::string bytes; // for File and Pipe
     std::string path;  // for Path
+    // For PacedPipe.
+    std::vector<std::string> pieces{};
 
     static Input file(std::string bytes) { return {InputFrom::File, std::move(bytes), {}}; }
     static Input pipe(std::string bytes) { return {InputFrom::Pipe, std::move(bytes), {}}; }
@@ -80,6 +89,9 @@ struct Input {
     static Input fromPath(std::string path) { return {InputFrom::Path, {}, std::move(path)}; }
     static Input nonBlockingPipe(std::string bytes) {
         return {InputFrom::NonBlockingPipe, std::move(bytes), {}};
+    }
+    static Input pacedPipe(std::vector<std::string> pieces) {
+        return {InputFrom::PacedPipe, {}, {}, std::move(pieces)};
     }
 };
 
@@ -171,6 +183,12 @@ class TerminalSession {
     // Whether the terminal echoes typed keys now: a program may set the
     // terminal's mode itself, as wine's console does when it first reads.
     bool echoes() const;
+    // Waits until the program has read every typed byte that the terminal
+    // would hand over now; false when the time limit passed first.
+    bool waitUntilTypedKeysRead();
+    // Closes the terminal's other side while the program runs: the
+    // program's terminal hangs up. Its output after that is not collected.
+    void hangUp();
     // Waits for the end of the program (killing it at the time limit) and
     // returns everything it wrote.
     Outcome finish();

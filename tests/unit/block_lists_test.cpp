@@ -1,7 +1,8 @@
 // The block lists of the POSIX backend, the allocator that the program
 // ships with: a released small block is handed out again for its size, and
-// in a build with AddressSanitizer a use of a block after its release is
-// caught, as the sanitizer catches one of memory that the heap got back.
+// in a build with AddressSanitizer a use of a block after its release, and
+// a second release, are caught, as the sanitizer catches them for memory
+// that the heap got back.
 #include "platform/platform.h"
 #include "platform/posix/address_sanitizer.h"
 
@@ -66,6 +67,40 @@ const UseAfterReleaseCase useAfterReleaseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockUsedAfterRelease, testing::ValuesIn(useAfterReleaseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SecondReleaseCase {
+    const char* name;
+    friend void PrintTo(const SecondReleaseCase& test, std::ostream* out) { *out << test.name; }
+    std::size_t size;
+};
+
+class BlockReleasedTwice : public testing::TestWithParam<SecondReleaseCase> {};
+
+// A second release would put the block on its list twice, and the list would
+// then loop and hand the block out twice. With another block released
+// between the two, the list's head is not the block itself.
+TEST_P(BlockReleasedTwice, IsCaughtBeforeTheListTakesItAgain) {
+    const std::size_t size = GetParam().size;
+    EXPECT_DEATH(
+        {
+            void* block = platform::allocate(size);
+            void* other = platform::allocate(size);
+            platform::release(block);
+            platform::release(other);
+            platform::release(block);
+        },
+        "AddressSanitizer: attempting double-free");
+}
+
+const SecondReleaseCase secondReleaseCases[] = {
+    {"EmptyBlock", 0},
+    {"SmallBlock", 40},
+    {"LargestSmallBlock", 256},
+    {"LargeBlock", 1000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockReleasedTwice, testing::ValuesIn(secondReleaseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 #endif

@@ -76,6 +76,14 @@ const CutLineCase cutLineCases[] = {
      {},
      {"0:" + std::string(68, '7') + "\\r\\n"},
      "3\r\n"},
+    // The console hangs up in a long reply: the line never ended, so its
+    // first bytes are no reply.
+    {"HangUpInLongReplyAtThePause",
+     fake::atConsole({"3\r\n", "25\r\n", k200}),
+     0,
+     {},
+     {"0:" + std::string(72, 'k'), "0:"},
+     ""},
     // Redirected input is not a console: the pause reads its line through
     // the buffer, and nothing is left to anyone.
     {"RedirectedLongReply", redirectedWithTypeAhead(), 0, {std::string(128, 'k')}, {"1:"}, ""},

@@ -1,0 +1,76 @@
+// The built program with standard input on a pipe whose writer makes its
+// lines in pieces, each written once the program has read all before it: a
+// read then gives part of a line. The program reads on until the line has
+// ended, so each value and the pause's reply are those of the whole line;
+// only the real end of input ends a line that has no line end.
+#include "tests/program/program_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace program_tests {
+namespace {
+
+using process_runner::Input;
+using process_runner::Outcome;
+using process_runner::TemporaryDirectory;
+
+const std::string Q1(monthQuestion);
+const std::string Q2(dayQuestion);
+
+struct PacedCase {
+    const char* name;
+    friend void PrintTo(const PacedCase& test, std::ostream* out) { *out << test.name; }
+    std::vector<std::string> pieces;
+    std::string sign;
+    int reportNumber; // of a WRITE report at the pause; 0: none, exit code 0
+};
+
+// The reply writes a file named by its end: a reply cut after "ma" would
+// make "ma", the whole one "made.txt". The same with sh and with cmd.exe.
+const std::string replyStart = "echo made>ma";
+const std::string replyEnd = "de.txt";
+
+class PacedPipe : public testing::TestWithParam<PacedCase> {};
+
+TEST_P(PacedPipe, GivesEveryLineWhole) {
+    const PacedCase& test = GetParam();
+    TemporaryDirectory directory;
+    process_runner::Command command = programCommand();
+    command.workingDirectory = directory.path();
+
+    Outcome outcome = process_runner::run(command, {Input::pacedPipe(test.pieces), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, test.reportNumber == 0 ? 0 : 1);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, test.sign));
+    if (test.reportNumber != 0) {
+        EXPECT_PRED_FORMAT3(isReport, outcome.err, test.reportNumber, "WRITE");
+    } else {
+        EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    }
+    const bool replied = test.pieces.back().find(replyEnd) != std::string::npos;
+    EXPECT_EQ(directory.readFile("made.txt").has_value(), replied);
+    EXPECT_FALSE(directory.readFile("ma")) << "a reply cut where a read ended ran";
+}
+
+const PacedCase pacedCases[] = {
+    // Month 1 and day 1 if a read's end passed for a line end; the pause
+    // would then run "25".
+    {"NumberSplitAtTheMonth", {"1", "1\r\n25\r\n\r\n"}, "Yay", 0},
+    {"NumberSplitAtTheDay", {"3\r\n2", "5\r\n\r\n"}, "Koc", 0},
+    {"ReplySplit", {"3\r\n25\r\n" + replyStart, replyEnd + "\r\n"}, "Koc", 0},
+    // The real end of input ends the last line: its value counts, and the
+    // read after it finds the end of input.
+    {"LastNumberWithoutLineEnd", {"3\r\n2", "5"}, "Koc", 6501},
+    {"LastReplyWithoutLineEnd", {"3\r\n25\r\n" + replyStart, replyEnd}, "Koc", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pieces, PacedPipe, testing::ValuesIn(pacedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace program_tests
