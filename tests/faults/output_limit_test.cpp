@@ -5,6 +5,7 @@
 // fit is let go, as the program never examines those writes.
 #include "tests/faults/limited_run.h"
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(PosixLimits, PosixOutputFillsUp,
                              LimitCase{"InsideThePauseMessage", offsetOf(pauseMessage, 10), 0},
                              LimitCase{"BeforeTheLastLineEnd", wholeRun.size() - 2, 0},
                              LimitCase{"RoomForEverything", wholeRun.size(), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace fault_tests

@@ -3,6 +3,7 @@
 // closed standard input is read as a console would be, and its read fails.
 #include "tests/faults/limited_run.h"
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BothClosedCase{"RejectedValuesThenWholeRun", "13\r\n3\r\n32\r\n25\r\n\r\n", 0},
                     BothClosedCase{"EmptyInput", "", 1}, BothClosedCase{"NotANumber", "abc\r\n", 1},
                     BothClosedCase{"EndAtThePause", "3\r\n25\r\n", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::byName);
 
 TEST(PosixAllStreamsClosed, TheReadFailsAndTheRunEndsWithExitCodeOne) {
     Outcome outcome =

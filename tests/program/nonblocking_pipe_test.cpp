@@ -4,6 +4,7 @@
 // would have to wait is waited for, so the run is the same as with pipes
 // that block: every line arrives.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ const NonBlockingCase nonBlockingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PosixSides, PosixNonBlockingPipe, testing::ValuesIn(nonBlockingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace program_tests

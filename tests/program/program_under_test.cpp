@@ -30,11 +30,27 @@ std::string afterBanner(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-std::string completedRun(const std::vector<std::string>& lines, std::string_view sign) {
+std::string resultLine(std::string_view sign) { return "Burcunuz " + std::string(sign) + "."; }
+
+std::string completedRun(const std::vector<std::string>& lines, std::string_view sign,
+                         std::string_view commandOutput) {
     std::vector<std::string> all = lines;
-    all.push_back("Burcunuz " + std::string(sign) + ".");
+    all.push_back(resultLine(sign));
     all.emplace_back(pauseMessage);
-    return afterBanner(all) + "\r\n" + "\r\n";
+    return afterBanner(all) + "\r\n" + std::string(commandOutput) + "\r\n";
+}
+
+std::string completedRunWith(std::string_view commandOutput) {
+    return completedRun({std::string(monthQuestion), std::string(dayQuestion)}, "Koc",
+                        commandOutput);
+}
+
+std::string lettersOf(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    return text;
 }
 
 process_runner::Command programCommand(process_runner::Environment environment) {

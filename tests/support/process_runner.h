@@ -133,6 +133,18 @@ struct TerminalMode {
     char endOfLine = 0;         // VEOL in canonical mode: a second key that ends a line; 0: none
 };
 
+// The ways the tests find a terminal set.
+namespace terminal_modes {
+inline constexpr TerminalMode canonical{};
+inline constexpr TerminalMode keysAsTheyCome{.canonical = false};
+inline constexpr TerminalMode nothingYet{.canonical = false, .minimum = 0};
+inline constexpr TerminalMode enterAsCarriageReturn{.canonical = false, .enterIsNewline = false};
+inline constexpr TerminalMode nonBlocking{.nonBlocking = true};
+inline constexpr TerminalMode nonBlockingNothingYet{
+    .canonical = false, .minimum = 0, .nonBlocking = true};
+inline constexpr TerminalMode semicolonEndsLines{.endOfLine = ';'};
+} // namespace terminal_modes
+
 // The terminal a user sits at, for tests that look at the screen rather
 // than at the bytes: typed keys echoed (control keys as ^X), LF shown as
 // CR LF, standard error on the terminal too, and a window of this size.

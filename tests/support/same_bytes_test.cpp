@@ -1,5 +1,6 @@
 // The byte comparison that the tests' failures are read by: it must fail
 // on every difference and point at the byte where the strings part.
+#include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,7 @@ TEST_P(SameBytesTest, FailsAndSaysWhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Differences, SameBytesTest, testing::ValuesIn(differenceCases),
-                         [](const testing::TestParamInfo<DifferenceCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 TEST(SameBytes, EqualBytesPass) {
     EXPECT_TRUE(sameBytes("a", "b", run, run));

@@ -4,6 +4,7 @@
 // caught, as the sanitizer catches one of memory that the heap got back.
 #include "platform/platform.h"
 #include "platform/posix/address_sanitizer.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ const UseAfterReleaseCase useAfterReleaseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockUsedAfterRelease, testing::ValuesIn(useAfterReleaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 #endif
 

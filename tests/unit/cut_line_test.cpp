@@ -4,6 +4,7 @@
 // command nor the program's parent reads it. What was typed after the line
 // stays unread.
 #include "tests/fake/fake_platform.h"
+#include "tests/support/case_names.h"
 #include "tests/support/escaped_bytes.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,6 @@ const CutLineCase cutLineCases[] = {
     {"RedirectedLongReply", redirectedWithTypeAhead(), 0, {std::string(128, 'k')}, {"1:"}, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Runs, CutLine, testing::ValuesIn(cutLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, CutLine, testing::ValuesIn(cutLineCases), testing_support::byName);
 
 } // namespace
