@@ -50,9 +50,9 @@ TEST_P(PosixNonBlockingPipe, EveryLineArrives) {
 }
 
 const NonBlockingCase nonBlockingCases[] = {
-    {"Input", InputFrom::NonBlockingPipe, OutputTo::Pipe, 20},
-    {"Output", InputFrom::File, OutputTo::NonBlockingPipe, 400},
-    {"InputAndOutput", InputFrom::NonBlockingPipe, OutputTo::NonBlockingPipe, 150},
+    {"NonBlockingInput", InputFrom::NonBlockingPipe, OutputTo::Pipe, 20},
+    {"NonBlockingOutput", InputFrom::File, OutputTo::NonBlockingPipe, 400},
+    {"NonBlockingInputAndOutput", InputFrom::NonBlockingPipe, OutputTo::NonBlockingPipe, 150},
 };
 
 INSTANTIATE_TEST_SUITE_P(PosixSides, PosixNonBlockingPipe, testing::ValuesIn(nonBlockingCases),

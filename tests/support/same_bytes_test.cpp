@@ -54,7 +54,9 @@ TEST_P(SameBytesTest, FailsAndSaysWhere) {
 INSTANTIATE_TEST_SUITE_P(Differences, SameBytesTest, testing::ValuesIn(differenceCases),
                          testing_support::byName);
 
-TEST(SameBytes, EqualBytesPass) {
+// Equal bytes pass, NUL bytes included, and a NUL does not end the
+// comparison: bytes that part after one still fail.
+TEST(SameBytes, EqualBytesPassAndANulEndsNothing) {
     EXPECT_TRUE(sameBytes("a", "b", run, run));
     EXPECT_TRUE(sameBytes("a", "b", "", ""));
     EXPECT_TRUE(sameBytes("a", "b", std::string("\0x", 2), std::string("\0x", 2)));

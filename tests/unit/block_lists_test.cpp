@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef TARIH_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -26,8 +30,12 @@ TEST(BlockLists, AReleasedSmallBlockIsHandedOutAgainWhole) {
 
     auto* again = static_cast<char*>(platform::allocate(33));
     EXPECT_EQ(again, first) << "a block of the same size class comes from its list";
+#ifdef TARIH_ADDRESS_SANITIZER
+    // Poisoned while it lay on its list; handed out, every byte asked for
+    // is usable again.
+    EXPECT_EQ(__asan_region_is_poisoned(again, 33), nullptr);
+#endif
     std::memset(again, 'b', 33);
-    EXPECT_EQ(again[32], 'b');
     platform::release(again);
 }
 

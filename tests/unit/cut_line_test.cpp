@@ -38,7 +38,7 @@ std::vector<std::string> describedDiscards() {
 
 class CutLine : public testing::TestWithParam<CutLineCase> {};
 
-TEST_P(CutLine, ItsRestIsDroppedBeforeAnyoneElseReads) {
+TEST_P(CutLine, LeavesNoRestOfTheLineToAnyoneElse) {
     const CutLineCase& test = GetParam();
     fake::reset(test.settings);
 
@@ -78,8 +78,13 @@ const CutLineCase cutLineCases[] = {
      {"0:" + std::string(68, '7') + "\\r\\n"},
      "3\r\n"},
     // Redirected input is not a console: the pause reads its line through
-    // the buffer, and nothing is left to anyone.
-    {"RedirectedLongReply", redirectedWithTypeAhead(), 0, {std::string(128, 'k')}, {"1:"}, ""},
+    // the buffer, and nothing is left to anyone, so nothing is dropped.
+    {"RedirectedLongReplyHasNoRestToDrop",
+     redirectedWithTypeAhead(),
+     0,
+     {std::string(128, 'k')},
+     {"1:"},
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, CutLine, testing::ValuesIn(cutLineCases), testing_support::byName);
