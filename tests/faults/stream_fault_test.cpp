@@ -1,7 +1,6 @@
 // The built program when its standard streams are closed or are not what a
 // stream should be. A closed descriptor counts as a character device, so a
 // closed standard input is read as a console would be, and its read fails.
-#include "tests/faults/limited_run.h"
 #include "tests/program/program_under_test.h"
 #include "tests/support/case_names.h"
 
@@ -47,10 +46,9 @@ TEST(PosixInputClosed, WithOutputClosedTooTheReadFailsWith6500) {
 
 // Standard output on the null device, a real character device: interactive.
 TEST(PosixInputClosed, WithOutputOnTheNullDeviceTheReadFailsWith6500) {
-    LimitedOutcome outcome =
-        runLimited(programCommand(), {std::nullopt, std::filesystem::path("/dev/null"), {}});
-    ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal;
-    EXPECT_EQ(outcome.exitCode, 1);
+    Outcome outcome = process_runner::run(programCommand(),
+                                          {Input::closed(), OutputTo::NullDevice, ErrorTo::Pipe});
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
     EXPECT_PRED_FORMAT3(isReport, outcome.err, 6500, "READ");
 }
 

@@ -1,7 +1,8 @@
 // Runs a program as a separate process for program-level tests: its own
 // environment and working directory, chosen standard streams (files, pipes,
-// closed descriptors, /dev/full, a pseudo-terminal), and a time limit, so
-// that no test can hang. Collects what it wrote and how it ended.
+// closed descriptors, /dev/full, /dev/null, a pseudo-terminal), perhaps a
+// limit on the size of the files it writes, and a time limit, so that no
+// test can hang. Collects what it wrote, how it ended and its peak memory.
 //
 // The first run ignores SIGPIPE in the calling process, so that feeding a
 // pipe whose child has gone fails instead of killing the test. Every child
@@ -11,6 +12,7 @@
 #include "tests/support/escaped_bytes.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,9 +22,6 @@
 #include <vector>
 
 namespace process_runner {
-
-// The bytes with CR, LF, tab, backslash and every byte outside printable
-// ASCII written as escapes (\r, \n, \t, \\, \x1a), for failure messages.
 
 // A fresh directory under $TMPDIR (or /tmp), removed with everything in it
 // when the object goes.
@@ -56,6 +55,11 @@ struct Command {
     // Empty: a fresh temporary directory for this run, removed afterwards.
     std::filesystem::path workingDirectory;
     std::chrono::milliseconds timeout{10000};
+    // RLIMIT_FSIZE in the child, as a shell's ulimit -f leaves it (SIGXFSZ
+    // at its default action, like every signal): a write past the limit
+    // fails with EFBIG in a program that ignores the signal, and kills one
+    // that does not. Pipes and devices are not limited.
+    std::optional<std::uintmax_t> fileSizeLimit;
 };
 
 enum class InputFrom {
@@ -90,6 +94,7 @@ enum class OutputTo {
     Pipe,       // collected
     File,       // a regular file, collected after the run
     Full,       // /dev/full: every write fails for lack of space
+    NullDevice, // /dev/null: a character device that takes every byte
     Closed,     // descriptor closed
     ReaderGone, // a pipe whose reading end was closed before the start
     ReadOnly,   // a regular file open for reading only: every write fails with EBADF
@@ -113,6 +118,7 @@ struct Outcome {
     int exitCode = -1; // when exited
     int signal = 0;    // the terminating signal, when not exited
     bool timedOut = false;
+    long peakResidentKilobytes = 0; // the child's ru_maxrss, when run() waited for it
 
     // "exit code 1", "killed by signal 2 (Interrupt)", "timed out", for messages.
     std::string describe() const;
