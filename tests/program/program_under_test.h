@@ -60,7 +60,10 @@ std::string lettersOf(std::size_t length);
 // The command that starts the program: $TARIH_LAUNCHER (split at blanks,
 // for example "wine"), or in a cross build the emulator that the build runs
 // its programs with, in front of $TARIH_PROGRAM, or of the program built
-// with these tests. A generous time limit when a launcher is used.
+// with these tests. A generous time limit when a launcher is used. Throws
+// std::runtime_error, which fails the test, for a Windows program (.exe)
+// without a launcher, and when TARIH_EXPECTED_PROGRAM is "windows" and the
+// program is not one.
 process_runner::Command
 programCommand(process_runner::Environment environment = process_runner::inheritedEnvironment());
 
