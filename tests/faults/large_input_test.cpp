@@ -3,11 +3,11 @@
 // holds more than one block, so the run's peak memory is that of a run with
 // almost no input; the end of the input then ends the READ with 6501. And a
 // file larger than any 32-bit size or offset can say: it is still a file.
-#include "tests/faults/limited_run.h"
 #include "tests/program/program_under_test.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +18,7 @@ namespace {
 
 using process_runner::ErrorTo;
 using process_runner::Input;
+using process_runner::Outcome;
 using process_runner::OutputTo;
 using program_tests::afterBanner;
 using program_tests::completedRun;
@@ -46,25 +47,29 @@ std::filesystem::path writeBlanks(const process_runner::TemporaryDirectory& dire
     return path;
 }
 
+// The run with its input on the file and its output on another, in time
+// for the entry's limit of 60 s even under a sanitizer or an emulator.
+Outcome runOnFiles(const std::filesystem::path& input) {
+    process_runner::Command command = programCommand();
+    command.timeout = std::chrono::seconds(50);
+    return process_runner::run(command,
+                               {Input::fromPath(input.string()), OutputTo::File, ErrorTo::Pipe});
+}
+
 TEST(PosixLargeInput, BlanksWithoutLineEndEndWith6501InFlatMemory) {
     process_runner::TemporaryDirectory directory;
     auto small = writeBlanks(directory, "small", 10);
     auto large = writeBlanks(directory, "large", largeInput);
     ASSERT_EQ(std::filesystem::file_size(large), largeInput);
 
-    LimitedOutcome baseline =
-        runLimited(programCommand(), {small, directory.path() / "small.out", {}});
-    LimitedOutcome outcome =
-        runLimited(programCommand(), {large, directory.path() / "large.out", {}});
+    Outcome baseline = runOnFiles(small);
+    Outcome outcome = runOnFiles(large);
 
-    for (const LimitedOutcome* run : {&baseline, &outcome}) {
-        ASSERT_TRUE(run->exited) << "signal " << run->signal
-                                 << (run->timedOut ? ", timed out" : "");
-        EXPECT_EQ(run->exitCode, 1);
+    for (const Outcome* run : {&baseline, &outcome}) {
+        ASSERT_PRED_FORMAT2(exitedWith, *run, 1);
         EXPECT_PRED_FORMAT3(isReport, run->err, 6501, "READ");
     }
-    EXPECT_PRED_FORMAT2(sameBytes, directory.readFile("large.out").value_or("<no file>"),
-                        afterBanner({std::string(monthQuestion)}) + "\r\n");
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, afterBanner({std::string(monthQuestion)}) + "\r\n");
     EXPECT_LT(outcome.peakResidentKilobytes - baseline.peakResidentKilobytes,
               allowedGrowthKilobytes)
         << "peak memory " << outcome.peakResidentKilobytes << " KiB with 100 MiB of input, "
@@ -80,7 +85,7 @@ TEST(PosixLargeInput, AFileBeyondFourGibibytesIsReadAsTheFileItIs) {
     auto input = directory.writeFile("input", "3\r\n25\r\n\r\n");
     std::filesystem::resize_file(input, (std::uintmax_t{4} << 30) + 1);
 
-    process_runner::Outcome outcome = process_runner::run(
+    Outcome outcome = process_runner::run(
         programCommand(), {Input::fromPath(input.string()), OutputTo::Pipe, ErrorTo::Pipe});
 
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);

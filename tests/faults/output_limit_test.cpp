@@ -3,8 +3,8 @@
 // cannot be written whole ends the run with 6422, and the file holds every
 // byte written before it; a line end or the pause's message that does not
 // fit is let go, as the program never examines those writes.
-#include "tests/faults/limited_run.h"
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,13 @@
 namespace fault_tests {
 namespace {
 
+using process_runner::ErrorTo;
+using process_runner::Input;
+using process_runner::Outcome;
+using process_runner::OutputTo;
 using program_tests::completedRun;
 using program_tests::dayQuestion;
+using program_tests::exitedWith;
 using program_tests::isReport;
 using program_tests::monthQuestion;
 using program_tests::pauseMessage;
@@ -39,22 +44,19 @@ class PosixOutputFillsUp : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(PosixOutputFillsUp, KeepsEverythingWrittenBeforeTheFailingRecord) {
     const LimitCase& test = GetParam();
-    process_runner::TemporaryDirectory directory;
-    auto input = directory.writeFile("input", "3\r\n25\r\n\r\n");
-    auto output = directory.path() / "output";
+    process_runner::Command command = programCommand();
+    command.fileSizeLimit = test.limit;
 
-    LimitedOutcome outcome = runLimited(programCommand(), {input, output, test.limit});
+    Outcome outcome = process_runner::run(
+        command, {Input::file("3\r\n25\r\n\r\n"), OutputTo::File, ErrorTo::Pipe});
 
-    ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal
-                                << (outcome.timedOut ? ", timed out" : "");
-    EXPECT_EQ(outcome.exitCode, test.exitCode);
+    ASSERT_PRED_FORMAT2(exitedWith, outcome, test.exitCode);
     if (test.exitCode == 1) {
         EXPECT_PRED_FORMAT3(isReport, outcome.err, 6422, "WRITE");
     } else {
         EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
     }
-    EXPECT_PRED_FORMAT2(sameBytes, directory.readFile("output").value_or("<no file>"),
-                        wholeRun.substr(0, test.limit));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, wholeRun.substr(0, test.limit));
 }
 
 INSTANTIATE_TEST_SUITE_P(PosixLimits, PosixOutputFillsUp,
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(PosixLimits, PosixOutputFillsUp,
                              LimitCase{"InsideThePauseMessage", offsetOf(pauseMessage, 10), 0},
                              LimitCase{"BeforeTheLastLineEnd", wholeRun.size() - 2, 0},
                              LimitCase{"RoomForEverything", wholeRun.size(), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace fault_tests

@@ -5,6 +5,7 @@
 // it: READ, or WRITE for the reply line at the pause.
 #include "tests/fake/fake_platform.h"
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                         1,
                         "WRITE",
                         completedRun({monthQuestion, dayQuestion}, "Koc")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::byName);
 
 INSTANTIATE_TEST_SUITE_P(Console, ReadFailsMidLine,
                          testing::Values(
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Console, ReadFailsMidLine,
                                              0,
                                              "",
                                              completedRun({monthQuestion, dayQuestion}, "Koc")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 // Redirected input is asked for in blocks of 132 bytes, however long its
 // line: a megabyte of blanks takes one request per block and one more that

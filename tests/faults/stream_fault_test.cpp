@@ -1,8 +1,8 @@
 // The built program when its standard streams are closed or are not what a
 // stream should be. A closed descriptor counts as a character device, so a
 // closed standard input is read as a console would be, and its read fails.
-#include "tests/faults/limited_run.h"
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +46,9 @@ TEST(PosixInputClosed, WithOutputClosedTooTheReadFailsWith6500) {
 
 // Standard output on the null device, a real character device: interactive.
 TEST(PosixInputClosed, WithOutputOnTheNullDeviceTheReadFailsWith6500) {
-    LimitedOutcome outcome =
-        runLimited(programCommand(), {std::nullopt, std::filesystem::path("/dev/null"), {}});
-    ASSERT_TRUE(outcome.exited) << "signal " << outcome.signal;
-    EXPECT_EQ(outcome.exitCode, 1);
+    Outcome outcome = process_runner::run(programCommand(),
+                                          {Input::closed(), OutputTo::NullDevice, ErrorTo::Pipe});
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
     EXPECT_PRED_FORMAT3(isReport, outcome.err, 6500, "READ");
 }
 
@@ -87,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BothClosedCase{"RejectedValuesThenWholeRun", "13\r\n3\r\n32\r\n25\r\n\r\n", 0},
                     BothClosedCase{"EmptyInput", "", 1}, BothClosedCase{"NotANumber", "abc\r\n", 1},
                     BothClosedCase{"EndAtThePause", "3\r\n25\r\n", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::byName);
 
 TEST(PosixAllStreamsClosed, TheReadFailsAndTheRunEndsWithExitCodeOne) {
     Outcome outcome =

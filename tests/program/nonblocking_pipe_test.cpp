@@ -4,6 +4,7 @@
 // would have to wait is waited for, so the run is the same as with pipes
 // that block: every line arrives.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +50,13 @@ TEST_P(PosixNonBlockingPipe, EveryLineArrives) {
 }
 
 const NonBlockingCase nonBlockingCases[] = {
-    {"Input", InputFrom::NonBlockingPipe, OutputTo::Pipe, 20},
-    {"Output", InputFrom::File, OutputTo::NonBlockingPipe, 400},
-    {"InputAndOutput", InputFrom::NonBlockingPipe, OutputTo::NonBlockingPipe, 150},
+    {"NonBlockingInput", InputFrom::NonBlockingPipe, OutputTo::Pipe, 20},
+    {"NonBlockingOutput", InputFrom::File, OutputTo::NonBlockingPipe, 400},
+    {"NonBlockingInputAndOutput", InputFrom::NonBlockingPipe, OutputTo::NonBlockingPipe, 150},
 };
 
 INSTANTIATE_TEST_SUITE_P(PosixSides, PosixNonBlockingPipe, testing::ValuesIn(nonBlockingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace program_tests

@@ -1,6 +1,7 @@
 // The built program when its standard output or standard error cannot be
 // written: a full device, a pipe whose reader has gone, closed descriptors.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(PosixOutputs, PosixOutputFault,
                              OutputFaultCase{"Closed", OutputTo::Closed, 0, 0},
                              // Open, but for reading only: access to it is denied.
                              OutputFaultCase{"ReadOnly", OutputTo::ReadOnly, 1, 6421}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 // The report cannot be written: the run still ends with exit code 1, and
 // standard output is as it would be with the report written.
@@ -68,10 +69,7 @@ TEST(PosixErrorClosed, NormalRunIsUntouched) {
     Outcome outcome = process_runner::run(
         programCommand(), {Input::file("3\r\n25\r\n\r\n"), OutputTo::File, ErrorTo::Closed});
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
-    std::string expected = afterBanner({std::string(monthQuestion), std::string(dayQuestion),
-                                        "Burcunuz Koc.", std::string(pauseMessage)}) +
-                           "\r\n\r\n";
-    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, expected);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith(""));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // ended, so each value and the pause's reply are those of the whole line;
 // only the real end of input ends a line that has no line end.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +70,7 @@ const PacedCase pacedCases[] = {
     {"LastReplyWithoutLineEnd", {"3\r\n25\r\n" + replyStart, replyEnd}, "Koc", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pieces, PacedPipe, testing::ValuesIn(pacedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pieces, PacedPipe, testing::ValuesIn(pacedCases), testing_support::byName);
 
 } // namespace
 } // namespace program_tests

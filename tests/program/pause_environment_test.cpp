@@ -14,14 +14,6 @@ namespace {
 using process_runner::Input;
 using process_runner::Outcome;
 
-// Standard output of a run with month 3 and day 25 whose reply ran a command
-// that wrote commandOutput.
-std::string completedRunWith(const std::string& commandOutput) {
-    return afterBanner({std::string(monthQuestion), std::string(dayQuestion), "Burcunuz Koc.",
-                        std::string(pauseMessage)}) +
-           "\r\n" + commandOutput + "\r\n";
-}
-
 // With no PATH the shell is looked for where the system's default path
 // says, as the shell itself and execvp look.
 TEST(PosixPauseEnvironment, WithNoVariablesAtAllTheCommandStillRuns) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
 namespace program_tests {
 
@@ -30,28 +31,66 @@ std::string afterBanner(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-std::string completedRun(const std::vector<std::string>& lines, std::string_view sign) {
+std::string resultLine(std::string_view sign) { return "Burcunuz " + std::string(sign) + "."; }
+
+std::string completedRun(const std::vector<std::string>& lines, std::string_view sign,
+                         std::string_view commandOutput) {
     std::vector<std::string> all = lines;
-    all.push_back("Burcunuz " + std::string(sign) + ".");
+    all.push_back(resultLine(sign));
     all.emplace_back(pauseMessage);
-    return afterBanner(all) + "\r\n" + "\r\n";
+    return afterBanner(all) + "\r\n" + std::string(commandOutput) + "\r\n";
 }
+
+std::string completedRunWith(std::string_view commandOutput) {
+    return completedRun({std::string(monthQuestion), std::string(dayQuestion)}, "Koc",
+                        commandOutput);
+}
+
+std::string lettersOf(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        text += static_cast<char>('a' + i % 26);
+    }
+    return text;
+}
+
+namespace {
+// The variable's value, or "" when it is not set.
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+} // namespace
 
 process_runner::Command programCommand(process_runner::Environment environment) {
     process_runner::Command command;
-    const char* launcher = std::getenv("TARIH_LAUNCHER");
-    if (launcher == nullptr || *launcher == 0) {
+    std::string launcher = variable("TARIH_LAUNCHER");
+    if (launcher.empty()) {
         launcher = builtInLauncher;
     }
-    if (*launcher != 0) {
+    std::string program = variable("TARIH_PROGRAM");
+    if (program.empty()) {
+        program = TARIH_PROGRAM_PATH;
+    }
+    // A case meant for the Windows build that would run something else would
+    // pass or fail for the wrong program, so it stops here.
+    const bool windowsProgram = program.ends_with(".exe");
+    if (windowsProgram && launcher.empty()) {
+        throw std::runtime_error("TARIH_PROGRAM names the Windows program " + program +
+                                 ", and no TARIH_LAUNCHER (wine) runs it");
+    }
+    if (variable("TARIH_EXPECTED_PROGRAM") == "windows" && !windowsProgram) {
+        throw std::runtime_error("TARIH_EXPECTED_PROGRAM is windows, and TARIH_PROGRAM names " +
+                                 program + ", not a Windows program (.exe)");
+    }
+    if (!launcher.empty()) {
         std::istringstream words(launcher);
         for (std::string word; words >> word;) {
             command.argv.push_back(word);
         }
         command.timeout = std::chrono::seconds(60);
     }
-    const char* program = std::getenv("TARIH_PROGRAM");
-    command.argv.emplace_back(program != nullptr && *program != 0 ? program : TARIH_PROGRAM_PATH);
+    command.argv.push_back(program);
     command.environment = std::move(environment);
     return command;
 }

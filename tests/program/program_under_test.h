@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -19,6 +20,10 @@ namespace process_runner {
 // How a failing case's parameters show in gtest's messages.
 inline void PrintTo(InputFrom from, std::ostream* out) {
     *out << (from == InputFrom::File ? "file" : from == InputFrom::Pipe ? "pipe" : "other");
+}
+// The part of a case's name that says how its input comes (see case_names.h).
+inline std::string nameOf(InputFrom from) {
+    return from == InputFrom::File ? "File" : from == InputFrom::Pipe ? "Pipe" : "Other";
 }
 } // namespace process_runner
 
@@ -36,15 +41,29 @@ inline constexpr std::string_view dayError = dialogue_texts::wrongDay;
 // ends the line before it. Nothing follows the last line.
 std::string afterBanner(const std::vector<std::string>& lines);
 
+// "Burcunuz <sign>."
+std::string resultLine(std::string_view sign);
+
 // Standard output of a run that reaches its end: the banner, the lines, the
-// result line "Burcunuz <sign>.", the pause's message with its CR LF, and the
-// CR LF of the end of the run.
-std::string completedRun(const std::vector<std::string>& lines, std::string_view sign);
+// result line, the pause's message with its CR LF, what the pause's command
+// wrote, and the CR LF of the end of the run.
+std::string completedRun(const std::vector<std::string>& lines, std::string_view sign,
+                         std::string_view commandOutput = "");
+
+// The same for month 3 and day 25 (Koc), typed once each.
+std::string completedRunWith(std::string_view commandOutput);
+
+// Distinct letters (a to z, again and again), so that a line cut at the
+// wrong place shows.
+std::string lettersOf(std::size_t length);
 
 // The command that starts the program: $TARIH_LAUNCHER (split at blanks,
 // for example "wine"), or in a cross build the emulator that the build runs
 // its programs with, in front of $TARIH_PROGRAM, or of the program built
-// with these tests. A generous time limit when a launcher is used.
+// with these tests. A generous time limit when a launcher is used. Throws
+// std::runtime_error, which fails the test, for a Windows program (.exe)
+// without a launcher, and when TARIH_EXPECTED_PROGRAM is "windows" and the
+// program is not one.
 process_runner::Command
 programCommand(process_runner::Environment environment = process_runner::inheritedEnvironment());
 

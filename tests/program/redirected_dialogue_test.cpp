@@ -3,6 +3,7 @@
 // failures with their report and the end-of-run line end. These cases need
 // nothing of POSIX, so they run unchanged against other builds.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@ Outcome runWithInput(const std::string& bytes, InputFrom from) {
     streams.input = from == InputFrom::File ? Input::file(bytes) : Input::pipe(bytes);
     return process_runner::run(programCommand(), streams);
 }
-
-std::string nameOf(InputFrom from) { return from == InputFrom::File ? "File" : "Pipe"; }
 
 const std::string Q1(monthQuestion);
 const std::string E1(monthError);
@@ -138,16 +137,12 @@ template <typename Cases> auto casesBothWays(const Cases& cases) {
                             testing::Values(InputFrom::File, InputFrom::Pipe));
 }
 
-template <typename Case> std::string caseName(const testing::TestParamInfo<Case>& info) {
-    return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
-}
-
 INSTANTIATE_TEST_SUITE_P(WholeRuns, RedirectedDialogue, casesBothWays(wholeRuns),
-                         caseName<RedirectedDialogue::ParamType>);
+                         testing_support::byName);
 INSTANTIATE_TEST_SUITE_P(SignBoundaries, RedirectedDialogue, casesBothWays(signBoundaries),
-                         caseName<RedirectedDialogue::ParamType>);
+                         testing_support::byName);
 INSTANTIATE_TEST_SUITE_P(RejectedValues, RedirectedDialogue, casesBothWays(rejectedValues),
-                         caseName<RedirectedDialogue::ParamType>);
+                         testing_support::byName);
 
 // Runs that end in a run-time error report. With input redirected a READ
 // never ends the output line, so every report is followed on standard
@@ -187,7 +182,7 @@ const FailedCase failures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, RedirectedFailure, casesBothWays(failures),
-                         caseName<RedirectedFailure::ParamType>);
+                         testing_support::byName);
 
 } // namespace
 } // namespace program_tests

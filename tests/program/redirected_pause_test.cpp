@@ -2,6 +2,7 @@
 // replies run a command, and exactly how the command interpreter is called.
 // A shell script stands in for the interpreter, so these cases are POSIX's.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -76,11 +77,7 @@ const PauseCase pauseCases[] = {
 INSTANTIATE_TEST_SUITE_P(PosixReplies, PosixRedirectedPause,
                          testing::Combine(testing::ValuesIn(pauseCases),
                                           testing::Values(InputFrom::File, InputFrom::Pipe)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == InputFrom::File ? "_File"
-                                                                                : "_Pipe");
-                         });
+                         testing_support::byName);
 
 // Without a usable COMSPEC the reply goes to sh from PATH.
 struct ShellCase {
@@ -117,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(PosixComspec, PosixShellFallback,
                          testing::Values(ShellCase{"Unset", std::nullopt, false},
                                          ShellCase{"Missing", "no-such-shell", false},
                                          ShellCase{"NotExecutable", "plain-file", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 // The current directory is no place to look for the interpreter: an sh
 // there must not run unless PATH names the directory.

@@ -2,6 +2,7 @@
 // dialogue: typed lines, rejected values, blank lines, the rest of a line,
 // the longest line accepted, and the end-of-input key at the pause.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Q1, Q2},
                   "Koc"},
         TypedCase{"EndOfInputKeyAtThePause", "3\r25\r\x04", {Q1, Q2}, "Koc"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::byName);
 
 } // namespace
 } // namespace program_tests

@@ -2,6 +2,7 @@
 // whether the end of the run writes its CR LF (only while the failing READ
 // has not yet ended its line); and Ctrl-C, which ends the process at once.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCase{"Line131Characters", blanks130 + "3\r", monthStillOpen, 6407},
         FailingCase{"Line131CharactersNumberFirst", "3" + blanks130 + "\r", monthStillOpen, 6407},
         FailingCase{"Line200Characters", std::string(200, '7') + "\r", monthStillOpen, 6407}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::byName);
 
 // Ctrl-C while a question waits: the default action of SIGINT ends the
 // process. Nothing is written after the READ's CR LF: no report, no line
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     PosixQuestions, PosixTerminalInterrupt,
     testing::Values(InterruptCase{"AtMonth", "", "", afterBanner({Q1}) + "\r\n"},
                     InterruptCase{"AtDay", "3\r", Q2 + "\r\n", afterBanner({Q1, Q2}) + "\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::byName);
 
 } // namespace
 } // namespace program_tests

@@ -3,6 +3,7 @@
 // the program reads on and ends normally, but a line that the user never
 // ended runs nothing, however much of it the program has already read.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,11 @@ namespace {
 using process_runner::Outcome;
 using process_runner::TerminalMode;
 using process_runner::TerminalSession;
+using process_runner::terminal_modes::canonical;
+using process_runner::terminal_modes::keysAsTheyCome;
 
 const std::string Q1(monthQuestion);
 const std::string Q2(dayQuestion);
-
-constexpr TerminalMode canonical{};
-constexpr TerminalMode keysAsTheyCome{false, 1, true, false};
 
 // Longer than the 128 bytes that the pause reads: its rest is read and
 // dropped, and the line has not ended when the terminal hangs up.
@@ -67,7 +67,7 @@ const HangUpCase hangUpCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PosixReplies, PosixTerminalHangUp, testing::ValuesIn(hangUpCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace program_tests

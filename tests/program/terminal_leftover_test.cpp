@@ -5,6 +5,7 @@
 // characters at the pause, a line of more than 130 at a question, 6407) is
 // dropped before the program ends: the shell gets the line typed after it.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,8 @@ process_runner::Command fromShell(process_runner::Command program) {
     return shell;
 }
 
-// Distinct characters, so that a cut at the wrong place shows.
-std::string lineOf(std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += static_cast<char>('a' + i % 26);
-    }
-    return text;
-}
-
-constexpr TerminalMode canonical{};
-constexpr TerminalMode keysAsTheyCome{false, 1, true, false};
+using process_runner::terminal_modes::canonical;
+using process_runner::terminal_modes::keysAsTheyCome;
 const std::string typedAhead = "typed ahead";
 
 struct LeftoverCase {
@@ -88,18 +80,18 @@ std::string replyThenMore(const std::string& reply) {
 std::string monthThenMore(const std::string& month) { return month + "\r" + typedAhead + "\r"; }
 
 const LeftoverCase leftoverCases[] = {
-    {"Reply200CharactersAtThePause", canonical, replyThenMore(lineOf(200)), 0, 0, wholeRun,
-     lineOf(126)},
+    {"Reply200CharactersAtThePause", canonical, replyThenMore(lettersOf(200)), 0, 0, wholeRun,
+     lettersOf(126)},
     // Its line end comes with a second read, which the program does not make.
-    {"Reply127CharactersAtThePause", canonical, replyThenMore(lineOf(127)), 0, 0, wholeRun,
-     lineOf(126)},
-    {"Reply126CharactersAtThePause", canonical, replyThenMore(lineOf(126)), 0, 0, wholeRun,
-     lineOf(126)},
-    {"Reply200CharactersAtThePauseKeysAsTheyCome", keysAsTheyCome, replyThenMore(lineOf(200)), 0, 0,
-     wholeRun, lineOf(126)},
+    {"Reply127CharactersAtThePause", canonical, replyThenMore(lettersOf(127)), 0, 0, wholeRun,
+     lettersOf(126)},
+    {"Reply126CharactersAtThePause", canonical, replyThenMore(lettersOf(126)), 0, 0, wholeRun,
+     lettersOf(126)},
+    {"Reply200CharactersAtThePauseKeysAsTheyCome", keysAsTheyCome, replyThenMore(lettersOf(200)), 0,
+     0, wholeRun, lettersOf(126)},
     // Ctrl-D twice after text ends the line as Enter does.
     {"Reply200CharactersEndedByCtrlDTwice", canonical,
-     "3\r25\r" + lineOf(200) + "\x04\x04" + typedAhead + "\r", 0, 0, wholeRun, lineOf(126)},
+     "3\r25\r" + lettersOf(200) + "\x04\x04" + typedAhead + "\r", 0, 0, wholeRun, lettersOf(126)},
     {"Line200CharactersAtTheMonth", canonical, monthThenMore(std::string(200, '7')), 1, 6407,
      monthStillOpen, std::nullopt},
     {"Line200CharactersAtTheMonthKeysAsTheyCome", keysAsTheyCome,
@@ -107,7 +99,7 @@ const LeftoverCase leftoverCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PosixCutLines, PosixTerminalLeftover, testing::ValuesIn(leftoverCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace program_tests

@@ -2,6 +2,7 @@
 // line, of which at most 126 characters count, and it runs through the
 // interpreter that COMSPEC names (a script here that records its arguments).
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -49,29 +50,20 @@ TEST_P(PosixTerminalPause, RunsTheTrimmedReplyThroughComspec) {
     EXPECT_PRED_FORMAT3(ranCommand, directory, environment["COMSPEC"], test.command);
 }
 
-// Distinct characters, so that a cut at the wrong place shows.
-std::string lineOf(std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += static_cast<char>('a' + i % 26);
-    }
-    return text;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     PosixReplies, PosixTerminalPause,
     testing::Values(ReplyCase{"Dir", "dir\r", "dir"}, ReplyCase{"TwoCharacters", "ab\r", "ab"},
                     ReplyCase{"BlankThenOneCharacter", " x\r", " x"},
                     ReplyCase{"TrailingBlanksAndTabsTrimmed", "dir \t \t\r", "dir"},
-                    ReplyCase{"Line126Characters", lineOf(126) + "\r", lineOf(126)},
-                    ReplyCase{"Line127Characters", lineOf(127) + "\r", lineOf(126)},
-                    ReplyCase{"Line200Characters", lineOf(200) + "\r", lineOf(126)},
+                    ReplyCase{"Line126Characters", lettersOf(126) + "\r", lettersOf(126)},
+                    ReplyCase{"Line127Characters", lettersOf(127) + "\r", lettersOf(126)},
+                    ReplyCase{"Line200Characters", lettersOf(200) + "\r", lettersOf(126)},
                     ReplyCase{"OneCharacter", "x\r", std::nullopt},
                     ReplyCase{"OneCharacterThenBlanks", "x  \r", std::nullopt},
                     ReplyCase{"BlanksAndTabs", " \t \t\r", std::nullopt},
                     ReplyCase{"EnterAlone", "\r", std::nullopt},
                     ReplyCase{"EndOfInputKey", "\x04", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::byName);
 
 } // namespace
 } // namespace program_tests

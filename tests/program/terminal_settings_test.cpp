@@ -4,6 +4,7 @@
 // over one by one (VMIN 1, or VMIN 0, where a read may give nothing yet)
 // still make whole lines, and a terminal left non-blocking is waited for.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,7 @@ using process_runner::TerminalSession;
 const std::string Q1(monthQuestion);
 const std::string Q2(dayQuestion);
 
-constexpr TerminalMode canonical{};
-constexpr TerminalMode keysAsTheyCome{false, 1, true, false};
-constexpr TerminalMode nothingYet{false, 0, true, false};
-constexpr TerminalMode enterAsCarriageReturn{false, 1, false, false};
-constexpr TerminalMode nonBlocking{true, 1, true, true};
-constexpr TerminalMode nonBlockingNothingYet{false, 0, true, true};
-constexpr TerminalMode semicolonEndsLines{true, 1, true, false, ';'};
+using namespace process_runner::terminal_modes;
 
 struct SettingCase {
     const char* name;
@@ -89,7 +84,7 @@ const SettingCase settingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(PosixSettings, PosixTerminalSetting, testing::ValuesIn(settingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 // Ctrl-D twice after a number: the number is the line, and the next read
 // finds the end of input, as a file that stops without a line end does.

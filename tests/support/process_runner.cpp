@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -178,10 +179,11 @@ struct Launch {
     std::vector<char*> envp;
     std::string directory;
     bool hangUpIgnored;
+    std::optional<std::uintmax_t> fileSizeLimit;
 
     Launch(const Command& command, const std::filesystem::path& workingDirectory)
         : argumentStorage(command.argv), directory(workingDirectory.string()),
-          hangUpIgnored(command.hangUpIgnored) {
+          hangUpIgnored(command.hangUpIgnored), fileSizeLimit(command.fileSizeLimit) {
         if (argumentStorage.empty()) {
             throw std::runtime_error("no program to run");
         }
@@ -241,6 +243,13 @@ struct Launch {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (launch.fileSizeLimit) {
+        const auto size = static_cast<rlim_t>(*launch.fileSizeLimit);
+        const rlimit limit{size, size};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            bail(report);
+        }
+    }
 
     if (ownTerminal) {
         // A session of its own with the terminal on 0 as its controlling
@@ -293,6 +302,19 @@ void decodeStatus(int status, Outcome& outcome) {
     } else if (WIFSIGNALED(status)) {
         outcome.signal = WTERMSIG(status);
     }
+}
+
+// Reaps the child if it has ended (or waits for it, without WNOHANG), with
+// its peak memory; false while it runs.
+bool reapRun(int child, int options, Outcome& outcome) {
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, options, &usage) != child) {
+        return false;
+    }
+    decodeStatus(status, outcome);
+    outcome.peakResidentKilobytes = usage.ru_maxrss;
+    return true;
 }
 
 void killGroup(int child) {
@@ -446,6 +468,12 @@ Outcome run(const Command& command, const Streams& streams) {
             fail("open /dev/full");
         }
         break;
+    case OutputTo::NullDevice:
+        childOutput.reset(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+        if (!childOutput.open()) {
+            fail("open /dev/null");
+        }
+        break;
     case OutputTo::Closed:
         break;
     case OutputTo::ReaderGone: {
@@ -498,13 +526,9 @@ Outcome run(const Command& command, const Streams& streams) {
     Clock::time_point feedDue = Clock::now() + slowSidePause;
     Clock::time_point readDue = feedDue;
     for (;;) {
-        if (!reaped) {
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                decodeStatus(status, outcome);
-                reaped = true;
-                feed.reset(); // nobody left to read it
-            }
+        if (!reaped && reapRun(child, WNOHANG, outcome)) {
+            reaped = true;
+            feed.reset(); // nobody left to read it
         }
         if (reaped && !outputReader.open() && !errorReader.open()) {
             break;
@@ -512,8 +536,7 @@ Outcome run(const Command& command, const Streams& streams) {
         if (Clock::now() >= deadline) {
             killGroup(child);
             if (!reaped) {
-                int status = 0;
-                ::waitpid(child, &status, 0);
+                reapRun(child, 0, outcome);
             }
             outcome.timedOut = true;
             break;

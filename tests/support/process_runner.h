@@ -1,7 +1,8 @@
 // Runs a program as a separate process for program-level tests: its own
 // environment and working directory, chosen standard streams (files, pipes,
-// closed descriptors, /dev/full, a pseudo-terminal), and a time limit, so
-// that no test can hang. Collects what it wrote and how it ended.
+// closed descriptors, /dev/full, /dev/null, a pseudo-terminal), perhaps a
+// limit on the size of the files it writes, and a time limit, so that no
+// test can hang. Collects what it wrote, how it ended and its peak memory.
 //
 // The first run ignores SIGPIPE in the calling process, so that feeding a
 // pipe whose child has gone fails instead of killing the test. Every child
@@ -11,6 +12,7 @@
 #include "tests/support/escaped_bytes.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,9 +22,6 @@
 #include <vector>
 
 namespace process_runner {
-
-// The bytes with CR, LF, tab, backslash and every byte outside printable
-// ASCII written as escapes (\r, \n, \t, \\, \x1a), for failure messages.
 
 // A fresh directory under $TMPDIR (or /tmp), removed with everything in it
 // when the object goes.
@@ -59,6 +58,11 @@ struct Command {
     // SIGHUP ignored in the child, as `nohup` or `trap '' HUP` leave it: a
     // terminal that hangs up then ends no read of it by a signal.
     bool hangUpIgnored = false;
+    // RLIMIT_FSIZE in the child, as a shell's ulimit -f leaves it (SIGXFSZ
+    // at its default action, like every signal): a write past the limit
+    // fails with EFBIG in a program that ignores the signal, and kills one
+    // that does not. Pipes and devices are not limited.
+    std::optional<std::uintmax_t> fileSizeLimit;
 };
 
 enum class InputFrom {
@@ -102,6 +106,7 @@ enum class OutputTo {
     Pipe,       // collected
     File,       // a regular file, collected after the run
     Full,       // /dev/full: every write fails for lack of space
+    NullDevice, // /dev/null: a character device that takes every byte
     Closed,     // descriptor closed
     ReaderGone, // a pipe whose reading end was closed before the start
     ReadOnly,   // a regular file open for reading only: every write fails with EBADF
@@ -125,6 +130,7 @@ struct Outcome {
     int exitCode = -1; // when exited
     int signal = 0;    // the terminating signal, when not exited
     bool timedOut = false;
+    long peakResidentKilobytes = 0; // the child's ru_maxrss, when run() waited for it
 
     // "exit code 1", "killed by signal 2 (Interrupt)", "timed out", for messages.
     std::string describe() const;
@@ -144,6 +150,18 @@ struct TerminalMode {
     bool nonBlocking = false;   // O_NONBLOCK on the terminal, for input and output
     char endOfLine = 0;         // VEOL in canonical mode: a second key that ends a line; 0: none
 };
+
+// The ways the tests find a terminal set.
+namespace terminal_modes {
+inline constexpr TerminalMode canonical{};
+inline constexpr TerminalMode keysAsTheyCome{.canonical = false};
+inline constexpr TerminalMode nothingYet{.canonical = false, .minimum = 0};
+inline constexpr TerminalMode enterAsCarriageReturn{.canonical = false, .enterIsNewline = false};
+inline constexpr TerminalMode nonBlocking{.nonBlocking = true};
+inline constexpr TerminalMode nonBlockingNothingYet{
+    .canonical = false, .minimum = 0, .nonBlocking = true};
+inline constexpr TerminalMode semicolonEndsLines{.endOfLine = ';'};
+} // namespace terminal_modes
 
 // The terminal a user sits at, for tests that look at the screen rather
 // than at the bytes: typed keys echoed (control keys as ^X), LF shown as

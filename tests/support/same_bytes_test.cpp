@@ -1,5 +1,6 @@
 // The byte comparison that the tests' failures are read by: it must fail
 // on every difference and point at the byte where the strings part.
+#include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,11 @@ TEST_P(SameBytesTest, FailsAndSaysWhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Differences, SameBytesTest, testing::ValuesIn(differenceCases),
-                         [](const testing::TestParamInfo<DifferenceCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
-TEST(SameBytes, EqualBytesPass) {
+// Equal bytes pass, NUL bytes included, and a NUL does not end the
+// comparison: bytes that part after one still fail.
+TEST(SameBytes, EqualBytesPassAndANulEndsNothing) {
     EXPECT_TRUE(sameBytes("a", "b", run, run));
     EXPECT_TRUE(sameBytes("a", "b", "", ""));
     EXPECT_TRUE(sameBytes("a", "b", std::string("\0x", 2), std::string("\0x", 2)));

@@ -5,8 +5,13 @@
 // that the heap got back.
 #include "platform/platform.h"
 #include "platform/posix/address_sanitizer.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
+
+#ifdef TARIH_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include <cstddef>
 #include <cstdio>
@@ -26,8 +31,12 @@ TEST(BlockLists, AReleasedSmallBlockIsHandedOutAgainWhole) {
 
     auto* again = static_cast<char*>(platform::allocate(33));
     EXPECT_EQ(again, first) << "a block of the same size class comes from its list";
+#ifdef TARIH_ADDRESS_SANITIZER
+    // Poisoned while it lay on its list; handed out, every byte asked for
+    // is usable again.
+    EXPECT_EQ(__asan_region_is_poisoned(again, 33), nullptr);
+#endif
     std::memset(again, 'b', 33);
-    EXPECT_EQ(again[32], 'b');
     platform::release(again);
 }
 
@@ -67,7 +76,7 @@ const UseAfterReleaseCase useAfterReleaseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockUsedAfterRelease, testing::ValuesIn(useAfterReleaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 struct SecondReleaseCase {
     const char* name;
@@ -101,7 +110,7 @@ const SecondReleaseCase secondReleaseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockReleasedTwice, testing::ValuesIn(secondReleaseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 #endif
 

@@ -4,6 +4,7 @@
 // command nor the program's parent reads it. What was typed after the line
 // stays unread.
 #include "tests/fake/fake_platform.h"
+#include "tests/support/case_names.h"
 #include "tests/support/escaped_bytes.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ std::vector<std::string> describedDiscards() {
 
 class CutLine : public testing::TestWithParam<CutLineCase> {};
 
-TEST_P(CutLine, ItsRestIsDroppedBeforeAnyoneElseReads) {
+TEST_P(CutLine, LeavesNoRestOfTheLineToAnyoneElse) {
     const CutLineCase& test = GetParam();
     fake::reset(test.settings);
 
@@ -85,11 +86,15 @@ const CutLineCase cutLineCases[] = {
      {"0:" + std::string(72, 'k'), "0:"},
      ""},
     // Redirected input is not a console: the pause reads its line through
-    // the buffer, and nothing is left to anyone.
-    {"RedirectedLongReply", redirectedWithTypeAhead(), 0, {std::string(128, 'k')}, {"1:"}, ""},
+    // the buffer, and nothing is left to anyone, so nothing is dropped.
+    {"RedirectedLongReplyHasNoRestToDrop",
+     redirectedWithTypeAhead(),
+     0,
+     {std::string(128, 'k')},
+     {"1:"},
+     ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Runs, CutLine, testing::ValuesIn(cutLineCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, CutLine, testing::ValuesIn(cutLineCases), testing_support::byName);
 
 } // namespace

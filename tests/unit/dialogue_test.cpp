@@ -2,6 +2,7 @@
 // loops, the sign table, and the closing pause.
 #include "dialogue/fixed_text.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 #include "tests/unit/transcript.h"
@@ -97,9 +98,7 @@ TEST_P(DialogueTest, Redirected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DialogueTest, testing::ValuesIn(dialogueCases),
-                         [](const testing::TestParamInfo<DialogueCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 struct SignCase {
     int month;
@@ -138,9 +137,7 @@ TEST_P(SignTableTest, ResultLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SignTableTest, testing::ValuesIn(signCases),
-                         [](const testing::TestParamInfo<SignCase>& info) {
-                             return info.param.name();
-                         });
+                         testing_support::byName);
 
 // The reply at the closing pause, and the command it runs.
 struct PauseCase {
@@ -195,9 +192,7 @@ TEST_P(ConsolePauseTest, RunsTheReply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ConsolePauseTest, testing::ValuesIn(consolePauseCases),
-                         [](const testing::TestParamInfo<PauseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 class RedirectedPauseTest : public testing::TestWithParam<PauseCase> {};
 
@@ -207,9 +202,7 @@ TEST_P(RedirectedPauseTest, RunsTheReply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, RedirectedPauseTest, testing::ValuesIn(redirectedPauseCases),
-                         [](const testing::TestParamInfo<PauseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 // At a console the pause reads the typed line with one request of 128 bytes
 // of its own; a read that gives no line is an empty reply.
@@ -326,9 +319,7 @@ TEST_P(OpenLineAtConsoleTest, EndOfRunLineEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, OpenLineAtConsoleTest, testing::ValuesIn(openLineCases),
-                         [](const testing::TestParamInfo<OpenLineCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 TEST(FixedText, AssignPadded) {
     dialogue::FixedText text{};

@@ -4,6 +4,7 @@
 #include "console/number_input.h"
 #include "console/output_statement.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 
@@ -176,8 +177,6 @@ std::vector<ReadCase> casesFor(Where where) {
     return cases;
 }
 
-std::string caseName(const testing::TestParamInfo<ReadCase>& info) { return info.param.name; }
-
 class ReadAtConsoleTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadAtConsoleTest, GivesValueOrError) {
@@ -185,7 +184,7 @@ TEST_P(ReadAtConsoleTest, GivesValueOrError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadAtConsoleTest, testing::ValuesIn(casesFor(Where::Console)),
-                         caseName);
+                         testing_support::byName);
 
 // A file hands out as much as each request asks for.
 class ReadRedirectedTest : public testing::TestWithParam<ReadCase> {};
@@ -195,7 +194,7 @@ TEST_P(ReadRedirectedTest, GivesValueOrError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadRedirectedTest, testing::ValuesIn(casesFor(Where::Redirected)),
-                         caseName);
+                         testing_support::byName);
 
 // Where each READ starts: one READ per line, whatever the line held after
 // its value.
@@ -226,9 +225,7 @@ TEST_P(ReadSequenceTest, RedirectedReadsStartOnTheNextLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadSequenceTest, testing::ValuesIn(sequenceCases),
-                         [](const testing::TestParamInfo<SequenceCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 // A full block of 132 bytes ends nowhere in particular: what stands across
 // its end is read on from the next block.
@@ -256,9 +253,7 @@ TEST_P(ReadAcrossBlocksTest, ReadsOnIntoTheNextBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadAcrossBlocksTest, testing::ValuesIn(boundaryCases),
-                         [](const testing::TestParamInfo<BoundaryCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 // A block shorter than 132 bytes ends its line: a pipe that delivers the
 // digits of one number in two writes gives two lines.

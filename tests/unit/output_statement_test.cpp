@@ -4,6 +4,7 @@
 #include "console/connections.h"
 #include "console/output_statement.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 
@@ -103,9 +104,7 @@ TEST_P(RecordTest, RequestsOnStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, RecordTest, testing::ValuesIn(recordCases),
-                         [](const testing::TestParamInfo<RecordCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 TEST(OutputStatement, NegativeLengthCountsAsZero) {
     fake::reset(fake::redirected(""));
@@ -192,9 +191,7 @@ TEST_P(WriteFailureTest, RecordCharactersFail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, WriteFailureTest, testing::ValuesIn(failureCases),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 TEST(OutputStatement, FailedLineEndIsNotExamined) {
     fake::Settings settings = fake::redirected("");

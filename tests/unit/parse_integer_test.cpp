@@ -1,5 +1,6 @@
 // The conversion of an item's text: decimal, signs, based numbers, limits.
 #include "console/parse_integer.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,6 @@ const ParseCase parseCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, ParseIntegerTest, testing::ValuesIn(parseCases),
-                         [](const testing::TestParamInfo<ParseCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "runtime/error_catalogue.h"
 #include "runtime/run_time_error.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 
@@ -67,9 +68,7 @@ TEST_P(ReportTest, PiecesInOrderThenExitCodeOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReportTest, testing::ValuesIn(reportCases),
-                         [](const testing::TestParamInfo<ReportCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 TEST(RaiseRunTimeError, NamesTheConnectionForTransfersOnly) {
     struct Raised {

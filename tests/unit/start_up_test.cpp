@@ -3,6 +3,7 @@
 #include "runtime/console_start_up.h"
 #include "runtime/error_catalogue.h"
 #include "tests/fake/fake_platform.h"
+#include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
 #include "tests/unit/report_reading.h"
 #include "tests/unit/transcript.h"
@@ -52,9 +53,7 @@ TEST_P(StartUpFailureTest, ShortMessageAndExitCode255) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, StartUpFailureTest, testing::ValuesIn(startUpFailureCases),
-                         [](const testing::TestParamInfo<StartUpFailureCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::byName);
 
 TEST(StartUp, CommandLineOrEnvironmentMissing) {
     for (bool commandLine : {true, false}) {

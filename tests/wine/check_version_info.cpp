@@ -7,24 +7,27 @@
 // NAME is a string of the resource in the language that its translation
 // table names first (ProductName, FileVersion, FileDescription...), or
 // "FileVersion#" for the fixed file version a.b.c.d. Prints one line per
-// NAME and ends with exit status 0 when every value matches, else 1.
+// NAME and ends with exit status 0 when every value matches, else 1; a NAME
+// that the resource does not hold never matches, whatever is expected.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The value that the resource holds for the name, or "" when it has none.
-std::string valueOf(const std::vector<char>& resource, const std::string& name) {
+// The value that the resource holds for the name, or nullopt when it holds
+// none.
+std::optional<std::string> valueOf(const std::vector<char>& resource, const std::string& name) {
     void* found = nullptr;
     UINT length = 0;
     if (name == "FileVersion#") {
         if (VerQueryValueA(resource.data(), "\\", &found, &length) == 0 ||
             length < sizeof(VS_FIXEDFILEINFO)) {
-            return "";
+            return std::nullopt;
         }
         const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(found);
         return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
@@ -34,7 +37,7 @@ std::string valueOf(const std::vector<char>& resource, const std::string& name) 
     }
     if (VerQueryValueA(resource.data(), "\\VarFileInfo\\Translation", &found, &length) == 0 ||
         length < 2 * sizeof(WORD)) {
-        return "";
+        return std::nullopt;
     }
     const auto* translation = static_cast<const WORD*>(found);
     char block[64];
@@ -42,7 +45,7 @@ std::string valueOf(const std::vector<char>& resource, const std::string& name) 
                   translation[1]);
     if (VerQueryValueA(resource.data(), (block + name).c_str(), &found, &length) == 0 ||
         length == 0) {
-        return "";
+        return std::nullopt;
     }
     std::string value(static_cast<const char*>(found), length);
     return value.substr(0, value.find('\0'));
@@ -68,11 +71,14 @@ int main(int argc, char** argv) {
         std::size_t equals = expectation.find('=');
         std::string name = expectation.substr(0, equals);
         std::string expected = equals == std::string::npos ? "" : expectation.substr(equals + 1);
-        std::string value = valueOf(resource, name);
-        if (value == expected) {
-            std::printf("ok: %s is \"%s\"\n", name.c_str(), value.c_str());
+        std::optional<std::string> value = valueOf(resource, name);
+        if (!value) {
+            std::printf("FAILED: the resource holds no %s\n", name.c_str());
+            ++failures;
+        } else if (*value == expected) {
+            std::printf("ok: %s is \"%s\"\n", name.c_str(), value->c_str());
         } else {
-            std::printf("FAILED: %s is \"%s\", not \"%s\"\n", name.c_str(), value.c_str(),
+            std::printf("FAILED: %s is \"%s\", not \"%s\"\n", name.c_str(), value->c_str(),
                         expected.c_str());
             ++failures;
         }

@@ -6,6 +6,7 @@
 // (the one in the prefix's registry wins), so the cases that need their own
 // environment start the program from wine's cmd.exe after its "set" commands.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +52,6 @@ std::string expand(std::string text, const std::string& directory) {
         text.replace(at, 5, directory);
     }
     return text;
-}
-
-// Standard output of a run with month 3 and day 25 whose pause reply ran a
-// command that wrote commandOutput.
-std::string completedRunWith(const std::string& commandOutput) {
-    return afterBanner({Q1, Q2, "Burcunuz Koc.", std::string(pauseMessage)}) + "\r\n" +
-           commandOutput + "\r\n";
 }
 
 // Runs the program (a path) under wine in the directory with the input in a
@@ -246,7 +240,7 @@ const InterpreterCase interpreterCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, WineInterpreter, testing::ValuesIn(interpreterCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace program_tests

@@ -5,6 +5,7 @@
 // output; both are a denied write, reported as 6421 at the first record.
 // Where the system does not enforce the lock, the locked case is skipped.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ const UnwritableCase unwritableCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Wine, WineUnwritableOutput, testing::ValuesIn(unwritableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace program_tests

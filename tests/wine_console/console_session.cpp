@@ -4,15 +4,11 @@
 
 #include "tests/support/escaped_bytes.h"
 
-#include <chrono>
 #include <cstddef>
 
 namespace wine_console {
 
 namespace {
-
-// Far more than any step takes; a screen that has not come by then will not.
-constexpr std::chrono::seconds stepLimit{5};
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -39,20 +35,17 @@ ConsoleRun runAtConsole(const process_runner::Command& command, const std::vecto
     std::string whenTyped; // the screen up to the cursor when the last keys went
     for (const Step& step : steps) {
         const std::size_t before = occurrences(whenTyped, step.shown);
-        const auto giveUp = std::chrono::steady_clock::now() + stepLimit;
-        bool late = false;
+        // A step waits as long as the command's time limit leaves, so that a
+        // slow machine only makes a run slower; a screen that never comes
+        // fails the case at that limit, before ctest's own.
         bool shown = session.waitUntil([&](const std::string& output) {
-            if (std::chrono::steady_clock::now() >= giveUp) {
-                late = true;
-                return true;
-            }
             if (echo == Echo::ByWinesConsole && session.echoes()) {
                 return false;
             }
             whenTyped = render(output).upToCursor();
             return whenTyped.ends_with(step.shown) && occurrences(whenTyped, step.shown) > before;
         });
-        if (!shown || late) {
+        if (!shown) {
             // The program is ended with the session; it has not ended by itself.
             run.stalled = "the screen never showed \"" + testing_support::escaped(step.shown) +
                           "\" before the keys \"" + testing_support::escaped(step.keys) + "\"";

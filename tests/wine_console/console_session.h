@@ -35,6 +35,9 @@ process_runner::Environment userEnvironment();
 // that would be echoed and read by the terminal's own rules.
 enum class Echo { ByTheTerminal, ByWinesConsole };
 
+// Runs the command through the steps. The whole run, every step's wait
+// included, has the command's time limit; a step whose screen has not come
+// by then is the run's `stalled`.
 ConsoleRun runAtConsole(const process_runner::Command& command, const std::vector<Step>& steps,
                         Echo echo);
 

@@ -20,8 +20,6 @@ Screen dialogueScreen(const Lines& lines) {
     return screenOf(all + lines);
 }
 
-std::string resultLine(std::string_view sign) { return "Burcunuz " + std::string(sign) + "."; }
-
 Lines readReport(int number) {
     return {"", "run-time error F" + std::to_string(number) + ": READ(CON)",
             "- " + std::string(runtime::errorMessage(number))};
@@ -35,14 +33,6 @@ void expectConsoleRun(const ConsoleRun& run, const Lines& lines, int exitCode) {
         std::cout << "the terminal received \"" << testing_support::escaped(run.outcome.out)
                   << "\"\n";
     }
-}
-
-std::string lettersOf(std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += static_cast<char>('a' + i % 26);
-    }
-    return text;
 }
 
 } // namespace wine_console

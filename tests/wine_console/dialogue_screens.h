@@ -3,6 +3,7 @@
 // the check of a run at a console against one.
 #pragma once
 
+#include "tests/program/program_under_test.h"
 #include "tests/wine_console/console_session.h"
 #include "tests/wine_console/terminal_screen.h"
 
@@ -13,15 +14,14 @@
 namespace wine_console {
 
 using Lines = std::vector<std::string>;
+using program_tests::lettersOf;
+using program_tests::resultLine;
 
 Lines operator+(Lines first, const Lines& second);
 
 // The screen of the banner, its empty line and then the lines, the cursor at
 // the end of the last.
 Screen dialogueScreen(const Lines& lines);
-
-// "Burcunuz <sign>."
-std::string resultLine(std::string_view sign);
 
 // The report of a READ's error as it shows: an empty line, the line with
 // the number, and the line with the message. The cursor then stands at the
@@ -32,8 +32,5 @@ Lines readReport(int number);
 // lines, and ended with the exit code. A failure also shows the bytes that
 // the terminal received.
 void expectConsoleRun(const ConsoleRun& run, const Lines& lines, int exitCode);
-
-// Distinct letters, so that a line cut at the wrong place shows.
-std::string lettersOf(std::size_t length);
 
 } // namespace wine_console

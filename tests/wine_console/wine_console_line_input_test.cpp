@@ -4,6 +4,7 @@
 // still dropped up to that Enter, and no further: the line typed after it
 // stays for the parent, which reads it and shows it as "next: <line>".
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 #include "tests/wine_console/console_session.h"
 #include "tests/wine_console/dialogue_screens.h"
 
@@ -62,7 +63,7 @@ TEST_P(WineConsoleLineInputOff, EnterEndsTheReply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wine, WineConsoleLineInputOff, testing::ValuesIn(lineInputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace wine_console

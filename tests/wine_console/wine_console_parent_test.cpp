@@ -4,6 +4,7 @@
 // pause, a line longer than 130 at a question) must not be left there for
 // cmd.exe to run: here the rest is "echo LEFTOVER".
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 #include "tests/wine_console/console_session.h"
 #include "tests/wine_console/dialogue_screens.h"
 
@@ -62,7 +63,7 @@ TEST_P(WineConsoleParent, RunsNothingThatTheProgramLeftUnread) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wine, WineConsoleParent, testing::ValuesIn(parentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::byName);
 
 } // namespace
 } // namespace wine_console

@@ -7,6 +7,7 @@
 // expected screens are those of the program whose bytes the terminal tests
 // check exactly.
 #include "tests/program/program_under_test.h"
+#include "tests/support/case_names.h"
 #include "tests/wine_console/console_session.h"
 #include "tests/wine_console/dialogue_screens.h"
 
@@ -180,10 +181,10 @@ TEST_P(LinuxConsoleScreen, IsTheExpectedOne) {
     expectConsoleRun(run, GetParam().lines, GetParam().exitCode);
 }
 
-auto caseName = [](const auto& info) { return std::string(info.param.name); };
-
-INSTANTIATE_TEST_SUITE_P(Wine, WineConsoleScreen, testing::ValuesIn(casesSeen(true)), caseName);
-INSTANTIATE_TEST_SUITE_P(Linux, LinuxConsoleScreen, testing::ValuesIn(casesSeen(false)), caseName);
+INSTANTIATE_TEST_SUITE_P(Wine, WineConsoleScreen, testing::ValuesIn(casesSeen(true)),
+                         testing_support::byName);
+INSTANTIATE_TEST_SUITE_P(Linux, LinuxConsoleScreen, testing::ValuesIn(casesSeen(false)),
+                         testing_support::byName);
 
 } // namespace
 } // namespace wine_console

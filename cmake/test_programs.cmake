@@ -1,0 +1,36 @@
+# The tests' two ways of being registered with CTest.
+#
+#   test_program(<name> SOURCES <file>... [LINK <library>...] [DEPENDS <target>...]
+#                TIMEOUT <seconds> | CASE_ENTRIES)
+#
+# A GoogleTest program linked with gtest_main. With TIMEOUT each of its
+# cases becomes its own entry, named Suite.Test/Case (the parameter's value
+# stays out of the name), that fails after that many seconds. With
+# CASE_ENTRIES its entries are made by case_entries() (case_entries.cmake).
+# DEPENDS names what its cases run, built before it.
+#
+#   skipped_tests(<entry> <what> <why>)
+#
+# A layer that cannot run here: the configure output says so, and the one
+# entry <entry> reports itself as not run, with the same reason in its
+# output.
+function(test_program name)
+    cmake_parse_arguments(PARSE_ARGV 1 program "CASE_ENTRIES" "TIMEOUT" "SOURCES;LINK;DEPENDS")
+    if(NOT program_TIMEOUT AND NOT program_CASE_ENTRIES)
+        message(FATAL_ERROR "test_program(${name}): give TIMEOUT or CASE_ENTRIES")
+    endif()
+    add_executable(${name} ${program_SOURCES})
+    target_link_libraries(${name} PRIVATE ${program_LINK} GTest::gtest_main)
+    if(program_DEPENDS)
+        add_dependencies(${name} ${program_DEPENDS})
+    endif()
+    if(program_TIMEOUT)
+        gtest_discover_tests(${name} NO_PRETTY_VALUES PROPERTIES TIMEOUT ${program_TIMEOUT})
+    endif()
+endfunction()
+
+function(skipped_tests entry what why)
+    message(STATUS "${what}: SKIPPED, ${why}")
+    add_test(NAME ${entry} COMMAND sh -c "echo 'SKIPPED: ${what}, ${why}'; exit 77")
+    set_tests_properties(${entry} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10)
+endfunction()
