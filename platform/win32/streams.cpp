@@ -77,10 +77,15 @@ namespace {
 // next reader, cmd.exe after the program, would find it.
 bool consoleLineCut = false;
 
-// Asked only of a read that filled its area without reaching a line end.
-[[gnu::noinline]] bool isConsole(HANDLE handle) {
-    DWORD mode = 0;
-    return GetConsoleMode(handle, &mode) != 0;
+// Standard input stays what it was at start-up, so this is asked once, and
+// only when a read filled its area without reaching a line end: a file's
+// every full block would otherwise pay for it.
+[[gnu::noinline]] bool inputIsConsole(HANDLE input) {
+    static const bool console = [input] {
+        DWORD mode = 0;
+        return GetConsoleMode(input, &mode) != 0;
+    }();
+    return console;
 }
 
 // After a pipe's last line that had no line end came alone, the next request
@@ -96,7 +101,8 @@ bool pipeEndOwed = false;
 // over. Anything else keeps its block as it came.
 [[gnu::cold, gnu::noinline]] int32_t completePipeLine(HANDLE input, char* area, DWORD got,
                                                       int32_t capacity) {
-    if (GetFileType(input) != FILE_TYPE_PIPE) {
+    static const bool fromPipe = GetFileType(input) == FILE_TYPE_PIPE;
+    if (!fromPipe) {
         return static_cast<int32_t>(got);
     }
     const auto size = static_cast<DWORD>(capacity);
@@ -135,7 +141,7 @@ int32_t readInput(char* area, int32_t capacity) {
         return static_cast<int32_t>(got);
     }
     if (got == static_cast<DWORD>(capacity)) {
-        consoleLineCut = isConsole(input);
+        consoleLineCut = inputIsConsole(input);
         return static_cast<int32_t>(got);
     }
     return completePipeLine(input, area, got, capacity);
