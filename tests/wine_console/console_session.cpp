@@ -4,7 +4,10 @@
 
 #include "tests/support/escaped_bytes.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdlib>
+#include <stdexcept>
 
 namespace wine_console {
 
@@ -25,6 +28,24 @@ process_runner::Environment userEnvironment() {
     process_runner::Environment environment = process_runner::inheritedEnvironment();
     environment["TERM"] = "xterm";
     return environment;
+}
+
+std::filesystem::path windowsProgram() {
+    const char* program = std::getenv("TARIH_WINDOWS_PROGRAM");
+    if (program == nullptr || *program == 0) {
+        throw std::runtime_error("TARIH_WINDOWS_PROGRAM must name the Windows build");
+    }
+    return program;
+}
+
+process_runner::Command wineCommand(std::vector<std::string> arguments) {
+    process_runner::Command command;
+    command.argv = {"wine"};
+    command.argv.insert(command.argv.end(), arguments.begin(), arguments.end());
+    command.environment = userEnvironment();
+    command.workingDirectory = windowsProgram().parent_path();
+    command.timeout = std::chrono::seconds(20);
+    return command;
 }
 
 ConsoleRun runAtConsole(const process_runner::Command& command, const std::vector<Step>& steps,

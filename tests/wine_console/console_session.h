@@ -6,6 +6,7 @@
 #include "tests/support/process_runner.h"
 #include "tests/wine_console/terminal_screen.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ struct ConsoleRun {
 // The environment of a user at that terminal: the few variables a program
 // needs to start (process_runner::inheritedEnvironment) and TERM.
 process_runner::Environment userEnvironment();
+
+// The Windows build that TARIH_WINDOWS_PROGRAM names (the wine entries set
+// it); throws, and so fails the case, when it names none.
+std::filesystem::path windowsProgram();
+
+// A command run under wine, as `wine <arguments>`, from the Windows build's
+// folder, at a user's terminal, with the time limit of a wine run.
+process_runner::Command wineCommand(std::vector<std::string> arguments);
 
 // Who echoes the keys: the terminal, whose settings stand, or wine's
 // console, which takes the terminal when it first reads; keys typed before

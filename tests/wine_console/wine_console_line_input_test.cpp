@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -40,17 +39,11 @@ const LineInputCase lineInputCases[] = {
 class WineConsoleLineInputOff : public testing::TestWithParam<LineInputCase> {};
 
 TEST_P(WineConsoleLineInputOff, EnterEndsTheReply) {
-    const char* program = std::getenv("TARIH_WINDOWS_PROGRAM");
-    ASSERT_TRUE(program != nullptr && *program != 0)
-        << "TARIH_WINDOWS_PROGRAM must name the Windows build";
     // The launcher is built with the program, in the build's tests.
-    const std::filesystem::path path(program);
-    process_runner::Command command;
-    command.argv = {"wine", (path.parent_path() / "tests/wine/target/line_input_off.exe").string(),
-                    path.filename().string()};
-    command.environment = userEnvironment();
-    command.workingDirectory = path.parent_path();
-    command.timeout = std::chrono::seconds(20);
+    const std::filesystem::path program = windowsProgram();
+    process_runner::Command command =
+        wineCommand({(program.parent_path() / "tests/wine/target/line_input_off.exe").string(),
+                     program.filename().string()});
 
     // Nothing typed shows: the console echoes nothing with its line input off.
     const std::vector<Step> steps = {

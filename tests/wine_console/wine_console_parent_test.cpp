@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -48,15 +46,8 @@ const ParentCase parentCases[] = {
 class WineConsoleParent : public testing::TestWithParam<ParentCase> {};
 
 TEST_P(WineConsoleParent, RunsNothingThatTheProgramLeftUnread) {
-    const char* program = std::getenv("TARIH_WINDOWS_PROGRAM");
-    ASSERT_TRUE(program != nullptr && *program != 0)
-        << "TARIH_WINDOWS_PROGRAM must name the Windows build";
-    const std::filesystem::path path(program);
-    process_runner::Command command;
-    command.argv = {"wine", "cmd.exe", "/k", "prompt $G&" + path.filename().string()};
-    command.environment = userEnvironment();
-    command.workingDirectory = path.parent_path();
-    command.timeout = std::chrono::seconds(20);
+    process_runner::Command command =
+        wineCommand({"cmd.exe", "/k", "prompt $G&" + windowsProgram().filename().string()});
 
     ConsoleRun run = runAtConsole(command, GetParam().steps, Echo::ByWinesConsole);
     expectConsoleRun(run, GetParam().lines, 0);

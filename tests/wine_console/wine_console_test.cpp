@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -162,13 +161,7 @@ class ConsoleScreen : public testing::TestWithParam<ConsoleCase> {};
 class WineConsoleScreen : public ConsoleScreen {};
 
 TEST_P(WineConsoleScreen, IsTheExpectedOne) {
-    const char* program = std::getenv("TARIH_WINDOWS_PROGRAM");
-    ASSERT_TRUE(program != nullptr && *program != 0)
-        << "TARIH_WINDOWS_PROGRAM must name the Windows build";
-    process_runner::Command command;
-    command.argv = {"wine", program};
-    command.environment = userEnvironment();
-    command.timeout = std::chrono::seconds(20);
+    process_runner::Command command = wineCommand({windowsProgram().string()});
     ConsoleRun run = runAtConsole(command, GetParam().steps, Echo::ByWinesConsole);
     expectConsoleRun(run, GetParam().lines, GetParam().exitCode);
 }
