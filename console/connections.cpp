@@ -13,7 +13,7 @@ struct ConsoleState {
     bool inputIsDevice = false;
     // Before the first statement there is no kind; the dialogue's first
     // statement is a WRITE, so None never reaches a report from here.
-    runtime::StatementKind kind = runtime::StatementKind::None;
+    StatementKind kind = StatementKind::None;
 };
 
 ConsoleState state;
@@ -33,8 +33,8 @@ ConsoleConnection& outputConnection() { return state.interactive ? state.first :
 
 bool inputIsCharacterDevice() { return state.inputIsDevice; }
 
-runtime::StatementKind currentStatementKind() { return state.kind; }
+StatementKind currentStatementKind() { return state.kind; }
 
-void setCurrentStatementKind(runtime::StatementKind kind) { state.kind = kind; }
+void setCurrentStatementKind(StatementKind kind) { state.kind = kind; }
 
 } // namespace console

@@ -6,7 +6,7 @@
 // output each have their own connection.
 #pragma once
 
-#include "runtime/run_time_error.h"
+#include "console/run_time_error.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +35,7 @@ bool inputIsCharacterDevice();
 
 // The kind of the last console statement: Write from each output statement,
 // Read from each READ. Errors inside a statement are raised with it.
-runtime::StatementKind currentStatementKind();
-void setCurrentStatementKind(runtime::StatementKind kind);
+StatementKind currentStatementKind();
+void setCurrentStatementKind(StatementKind kind);
 
 } // namespace console

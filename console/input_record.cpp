@@ -1,8 +1,8 @@
 #include "console/input_record.h"
 
 #include "console/connections.h"
+#include "console/run_time_error.h"
 #include "platform/platform.h"
-#include "runtime/run_time_error.h"
 
 namespace console {
 
@@ -30,10 +30,10 @@ char fillInputRecord() {
     connection.position = 0;
     connection.last = n - 1;
     if (n == 0) {
-        runtime::raiseRunTimeError(endOfInput, currentStatementKind());
+        raiseRunTimeError(endOfInput, currentStatementKind());
     }
     if (n < 0) {
-        runtime::raiseRunTimeError(readFailed, currentStatementKind());
+        raiseRunTimeError(readFailed, currentStatementKind());
     }
     // Input that stops without a line end still ends its last line.
     if (n < bufferSize && block[n - 1] != lineFeed) {
@@ -41,11 +41,11 @@ char fillInputRecord() {
         connection.last = n;
     }
     if (n == bufferSize && block[bufferSize - 1] != lineFeed && inputIsCharacterDevice()) {
-        runtime::raiseRunTimeError(lineTooLong, currentStatementKind());
+        raiseRunTimeError(lineTooLong, currentStatementKind());
     }
     // A console line whose last character is Ctrl-Z ends the input.
     if (n > 2 && block[n - 3] == endOfFileMark) {
-        runtime::raiseRunTimeError(endOfInput, currentStatementKind());
+        raiseRunTimeError(endOfInput, currentStatementKind());
     }
     connection.position = 1;
     return block[0];

@@ -4,7 +4,7 @@
 #include "console/input_record.h"
 #include "console/parse_integer.h"
 #include "console/raw_write.h"
-#include "runtime/run_time_error.h"
+#include "console/run_time_error.h"
 
 #include <algorithm>
 #include <array>
@@ -31,9 +31,7 @@ struct ReadStatementState {
     char quote = 0;
 };
 
-[[noreturn]] void raise(int32_t number) {
-    runtime::raiseRunTimeError(number, runtime::StatementKind::Read);
-}
+[[noreturn]] void raise(int32_t number) { raiseRunTimeError(number, StatementKind::Read); }
 
 int32_t convert(ReadStatementState& state) {
     state.itemText[state.itemLength] = 0;
@@ -208,7 +206,7 @@ bool takePlainDigits(ConsoleConnection& connection, int32_t& value) {
 } // namespace
 
 void readInteger(int32_t& variable) {
-    setCurrentStatementKind(runtime::StatementKind::Read);
+    setCurrentStatementKind(StatementKind::Read);
     ConsoleConnection& connection = inputConnection();
     // On the shared connection an open prompt line is ended before the user
     // types, and the buffer, which held the prompt's record, is let go.

@@ -2,8 +2,8 @@
 
 #include "console/connections.h"
 #include "console/raw_write.h"
+#include "console/run_time_error.h"
 #include "platform/platform.h"
-#include "runtime/run_time_error.h"
 
 #include <cstring>
 
@@ -82,10 +82,10 @@ void placeBytes(ConsoleConnection& connection, const char* bytes, int32_t count)
         if (result.accepted < 0) {
             switch (result.reason) {
             case platform::WriteFailure::NoSpace:
-                runtime::raiseRunTimeError(noSpace, currentStatementKind());
+                raiseRunTimeError(noSpace, currentStatementKind());
             case platform::WriteFailure::AccessDenied:
             case platform::WriteFailure::LockViolation:
-                runtime::raiseRunTimeError(accessDenied, currentStatementKind());
+                raiseRunTimeError(accessDenied, currentStatementKind());
             default:
                 return;
             }
@@ -172,7 +172,7 @@ void putCharacterItem(const char* bytes, int32_t length) {
     }
     auto* item = static_cast<ItemCopy*>(platform::allocate(sizeof(ItemCopy) + length));
     if (item == nullptr) {
-        runtime::raiseRunTimeError(noMemory, runtime::StatementKind::None);
+        raiseRunTimeError(noMemory, StatementKind::None);
     }
     item->next = nullptr;
     item->length = length;
@@ -184,7 +184,7 @@ void putCharacterItem(const char* bytes, int32_t length) {
 }
 
 void endConsoleWrite() {
-    setCurrentStatementKind(runtime::StatementKind::Write);
+    setCurrentStatementKind(StatementKind::Write);
     ConsoleConnection& connection = outputConnection();
     connection.position = 0;
     connection.last = bufferSize - 1;

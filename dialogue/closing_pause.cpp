@@ -3,8 +3,8 @@
 #include "console/connections.h"
 #include "console/input_record.h"
 #include "console/raw_write.h"
+#include "console/run_time_error.h"
 #include "platform/platform.h"
-#include "runtime/run_time_error.h"
 
 #include <cstring>
 
@@ -68,7 +68,7 @@ void closingPause(const char* message, int32_t length) {
 
     auto* copy = static_cast<char*>(platform::allocate(static_cast<std::size_t>(length) + 3));
     if (copy == nullptr) {
-        runtime::raiseRunTimeError(noMemory, runtime::StatementKind::None);
+        console::raiseRunTimeError(noMemory, console::StatementKind::None);
     }
     std::memcpy(copy, message, length);
     copy[length] = '\r';

@@ -1,6 +1,6 @@
 #include "tests/fake/fake_platform.h"
 
-#include "runtime/program.h"
+#include "program/program.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -99,7 +99,7 @@ int runProgram() {
     }
     state.argumentPointers.push_back(nullptr);
     try {
-        runtime::runProgram(static_cast<int>(state.arguments.size()),
+        program::runProgram(static_cast<int>(state.arguments.size()),
                             state.argumentPointers.data());
     } catch (const ProcessExit& exit) {
         return exit.code;

@@ -2,8 +2,8 @@
 // the exit that follows.
 #include "console/connections.h"
 #include "console/output_statement.h"
-#include "runtime/error_catalogue.h"
-#include "runtime/run_time_error.h"
+#include "console/error_catalogue.h"
+#include "console/run_time_error.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
@@ -34,25 +34,25 @@ std::vector<std::string> errorRequests() {
 
 struct ReportCase {
     const char* name;
-    runtime::RunTimeError error;
+    console::RunTimeError error;
     std::vector<std::string> pieces; // escaped, one per write request
     friend void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const ReportCase reportCases[] = {
     {"Read",
-     {6501, runtime::StatementKind::Read, "CON", "end of file encountered"},
+     {6501, console::StatementKind::Read, "CON", "end of file encountered"},
      {"\\r\\n", "run-time error ", "F6501", ": READ(", "CON", ")\\r\\n- ",
       "end of file encountered", "\\r\\n"}},
     {"Write",
-     {6422, runtime::StatementKind::Write, "CON", "no space"},
+     {6422, console::StatementKind::Write, "CON", "no space"},
      {"\\r\\n", "run-time error ", "F6422", ": WRITE(", "CON", ")\\r\\n- ", "no space", "\\r\\n"}},
     {"None",
-     {6700, runtime::StatementKind::None, "", "out of memory"},
+     {6700, console::StatementKind::None, "", "out of memory"},
      {"\\r\\n", "run-time error ", "F6700", "\\r\\n- ", "out of memory", "\\r\\n"}},
     // An empty message makes no request of its own.
     {"EmptyMessage",
-     {6501, runtime::StatementKind::Read, "CON", ""},
+     {6501, console::StatementKind::Read, "CON", ""},
      {"\\r\\n", "run-time error ", "F6501", ": READ(", "CON", ")\\r\\n", "\\r\\n"}},
 };
 
@@ -61,7 +61,7 @@ class ReportTest : public testing::TestWithParam<ReportCase> {};
 TEST_P(ReportTest, PiecesInOrderThenExitCodeOne) {
     fake::reset(fake::redirected(""));
     console::openConsoleConnections();
-    auto exit = fake::runPiece([] { runtime::reportRunTimeError(GetParam().error); });
+    auto exit = fake::runPiece([] { console::reportRunTimeError(GetParam().error); });
     EXPECT_EQ(exit, 1);
     EXPECT_EQ(errorRequests(), GetParam().pieces);
     EXPECT_EQ(fake::written(platform::Stream::Output), "");
@@ -72,21 +72,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReportTest, testing::ValuesIn(reportCases),
 
 TEST(RaiseRunTimeError, NamesTheConnectionForTransfersOnly) {
     struct Raised {
-        runtime::StatementKind kind;
+        console::StatementKind kind;
         std::string bytes;
     };
-    const std::string message(runtime::errorMessage(6501));
+    const std::string message(console::errorMessage(6501));
     const Raised cases[] = {
-        {runtime::StatementKind::Read,
+        {console::StatementKind::Read,
          "\r\nrun-time error F6501: READ(CON)\r\n- " + message + "\r\n"},
-        {runtime::StatementKind::Write,
+        {console::StatementKind::Write,
          "\r\nrun-time error F6501: WRITE(CON)\r\n- " + message + "\r\n"},
-        {runtime::StatementKind::None, "\r\nrun-time error F6501\r\n- " + message + "\r\n"},
+        {console::StatementKind::None, "\r\nrun-time error F6501\r\n- " + message + "\r\n"},
     };
     for (const Raised& c : cases) {
         fake::reset(fake::redirected(""));
         console::openConsoleConnections();
-        auto exit = fake::runPiece([&] { runtime::raiseRunTimeError(6501, c.kind); });
+        auto exit = fake::runPiece([&] { console::raiseRunTimeError(6501, c.kind); });
         EXPECT_EQ(exit, 1);
         EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Error), c.bytes);
     }
@@ -99,7 +99,7 @@ TEST(ErrorCatalogue, EveryRaisedNumberHasItsOwnMessage) {
                            6500, 6501, 6502, 6503, 6504, 6700};
     std::vector<std::string> seen;
     for (int number : numbers) {
-        std::string message(runtime::errorMessage(number));
+        std::string message(console::errorMessage(number));
         SCOPED_TRACE(number);
         EXPECT_FALSE(message.empty());
         EXPECT_LE(message.size(), 60U);
@@ -109,7 +109,7 @@ TEST(ErrorCatalogue, EveryRaisedNumberHasItsOwnMessage) {
         EXPECT_EQ(std::count(seen.begin(), seen.end(), message), 0);
         seen.push_back(message);
     }
-    EXPECT_EQ(runtime::errorMessage(6999), "");
+    EXPECT_EQ(console::errorMessage(6999), "");
 }
 
 // A report that cannot be written changes nothing else: the run still ends
@@ -126,7 +126,7 @@ TEST(Report, FailingStandardErrorIsIgnored) {
     fake::reset(settings);
     console::openConsoleConnections();
     auto exit =
-        fake::runPiece([] { runtime::raiseRunTimeError(6501, runtime::StatementKind::Read); });
+        fake::runPiece([] { console::raiseRunTimeError(6501, console::StatementKind::Read); });
     EXPECT_EQ(exit, 1);
     EXPECT_EQ(fake::written(platform::Stream::Error), "");
 }
@@ -136,7 +136,7 @@ TEST(Report, LeavesTheOpenLineAsItWas) {
         fake::reset(fake::redirected(""));
         console::openConsoleConnections();
         console::outputConnection().lineOpen = open;
-        fake::runPiece([] { runtime::raiseRunTimeError(6501, runtime::StatementKind::Read); });
+        fake::runPiece([] { console::raiseRunTimeError(6501, console::StatementKind::Read); });
         EXPECT_EQ(console::outputConnection().lineOpen, open);
     }
 }

@@ -1,7 +1,7 @@
 // Start-up and the end of the run: the failures before the dialogue, memory
 // running out inside a statement, and the end-of-run line end.
-#include "runtime/console_start_up.h"
-#include "runtime/error_catalogue.h"
+#include "console/console_start_up.h"
+#include "console/error_catalogue.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
@@ -87,7 +87,7 @@ TEST(MemoryExhaustion, EveryAllocationInsideAStatementRaises6700) {
     ASSERT_GT(allocations, startUpTables);
 
     const std::string expectedReport =
-        "\r\nrun-time error F6700\r\n- " + std::string(runtime::errorMessage(6700)) + "\r\n";
+        "\r\nrun-time error F6700\r\n- " + std::string(console::errorMessage(6700)) + "\r\n";
     for (int failing = startUpTables + 1; failing <= allocations; ++failing) {
         SCOPED_TRACE("allocation " + std::to_string(failing));
         fake::Settings settings = fake::redirected(normalInput);
@@ -134,7 +134,7 @@ TEST(EndOfRun, RunsOnlyOnce) {
     fake::reset(fake::redirected(normalInput));
     EXPECT_EQ(fake::runProgram(), 0);
     std::size_t requests = fake::writes().size();
-    runtime::consoleEndOfRun();
+    console::consoleEndOfRun();
     EXPECT_EQ(fake::writes().size(), requests);
 }
 

@@ -1,7 +1,7 @@
 // The dialogue's screens built from its texts. See dialogue_screens.h.
 #include "tests/wine_console/dialogue_screens.h"
 
-#include "runtime/error_catalogue.h"
+#include "console/error_catalogue.h"
 #include "tests/program/program_under_test.h"
 #include "tests/support/dialogue_texts.h"
 
@@ -22,7 +22,7 @@ Screen dialogueScreen(const Lines& lines) {
 
 Lines readReport(int number) {
     return {"", "run-time error F" + std::to_string(number) + ": READ(CON)",
-            "- " + std::string(runtime::errorMessage(number))};
+            "- " + std::string(console::errorMessage(number))};
 }
 
 void expectConsoleRun(const ConsoleRun& run, const Lines& lines, int exitCode) {

@@ -2,10 +2,10 @@
 // the normal exit.
 #pragma once
 
-namespace runtime {
+namespace program {
 
 // Runs the whole program with what the language's entry point received, and
 // ends the process; it never returns.
 [[noreturn]] void runProgram(int argc, char** argv);
 
-} // namespace runtime
+} // namespace program

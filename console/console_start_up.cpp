@@ -1,11 +1,11 @@
-#include "runtime/console_start_up.h"
+#include "console/console_start_up.h"
 
 #include "console/connections.h"
+#include "console/exit_steps.h"
 #include "console/input_record.h"
 #include "console/raw_write.h"
-#include "runtime/exit_steps.h"
 
-namespace runtime {
+namespace console {
 
 namespace {
 
@@ -15,7 +15,7 @@ bool begun = false;
 
 void consoleStartUp() {
     begun = false;
-    console::openConsoleConnections();
+    openConsoleConnections();
     registerExitStep(consoleEndOfRun);
 }
 
@@ -25,12 +25,12 @@ void consoleEndOfRun() {
     }
     begun = true;
     // The line stays marked open: nothing is written after this.
-    if (console::outputConnection().lineOpen) {
-        console::writeRaw(platform::Stream::Output, "\r\n", 2);
+    if (outputConnection().lineOpen) {
+        writeRaw(platform::Stream::Output, "\r\n", 2);
     }
     // A typed line that a READ cut short (6407) is not left to the parent,
     // whether it ended or not.
-    console::discardRestOfInputLine();
+    discardRestOfInputLine();
 }
 
-} // namespace runtime
+} // namespace console

@@ -1,13 +1,13 @@
-#include "runtime/run_time_error.h"
+#include "console/run_time_error.h"
 
 #include "console/connections.h"
+#include "console/error_catalogue.h"
+#include "console/exit_steps.h"
 #include "console/raw_write.h"
-#include "runtime/error_catalogue.h"
-#include "runtime/exit_steps.h"
 
 #include <string_view>
 
-namespace runtime {
+namespace console {
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int exitCodeAfterReport = 1;
 
 // Each piece goes out at once; a failed write of the report is let go.
 void writePiece(std::string_view piece) {
-    console::writeRaw(platform::Stream::Error, piece.data(), static_cast<int32_t>(piece.size()));
+    writeRaw(platform::Stream::Error, piece.data(), static_cast<int32_t>(piece.size()));
 }
 
 } // namespace
@@ -23,7 +23,7 @@ void writePiece(std::string_view piece) {
 void raiseRunTimeError(int32_t number, StatementKind statement) {
     RunTimeError error{number, statement, {}, errorMessage(number)};
     if (statement != StatementKind::None) {
-        error.unitName = console::unitName;
+        error.unitName = unitName;
     }
     reportRunTimeError(error);
 }
@@ -58,4 +58,4 @@ void reportRunTimeError(const RunTimeError& error) {
     normalExit(exitCodeAfterReport);
 }
 
-} // namespace runtime
+} // namespace console

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace runtime {
+namespace console {
 
 // The kind of console statement an error arose in. None is a failure that
 // belongs to no data transfer, such as running out of memory.
@@ -25,4 +25,4 @@ struct RunTimeError {
 // with exit code 1 through the normal exit path.
 [[noreturn]] void reportRunTimeError(const RunTimeError& error);
 
-} // namespace runtime
+} // namespace console

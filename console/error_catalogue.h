@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace runtime {
+namespace console {
 
 // The fixed text for the number; empty for a number the program never raises.
 std::string_view errorMessage(int32_t number);
 
-} // namespace runtime
+} // namespace console

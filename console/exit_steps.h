@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace runtime {
+namespace console {
 
 using ExitStep = void (*)();
 
@@ -17,4 +17,4 @@ void registerExitStep(ExitStep step);
 // The normal exit path: runs the exit steps, then ends the process.
 [[noreturn]] void normalExit(int code);
 
-} // namespace runtime
+} // namespace console

@@ -1,6 +1,6 @@
-#include "runtime/error_catalogue.h"
+#include "console/error_catalogue.h"
 
-namespace runtime {
+namespace console {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string_view errorMessage(int32_t number) {
     return {};
 }
 
-} // namespace runtime
+} // namespace console

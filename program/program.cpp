@@ -1,14 +1,14 @@
-#include "runtime/program.h"
+#include "program/program.h"
 
+#include "console/console_start_up.h"
+#include "console/exit_steps.h"
 #include "console/raw_write.h"
 #include "dialogue/tarih_sorgu.h"
 #include "platform/platform.h"
-#include "runtime/console_start_up.h"
-#include "runtime/exit_steps.h"
 
 #include <string_view>
 
-namespace runtime {
+namespace program {
 
 namespace {
 
@@ -100,13 +100,13 @@ void runProgram(int argc, char** argv) {
     if (startUpTables.environment == nullptr) {
         failStartUp("R6009\r\n- not enough space for environment\r\n");
     }
-    if (!createExitStepTable()) {
+    if (!console::createExitStepTable()) {
         failStartUp("R6024\r\n- not enough space for _onexit/atexit table\r\n");
     }
 
-    consoleStartUp();
+    console::consoleStartUp();
     dialogue::zodiacDialogue();
-    normalExit(exitCodeNormal);
+    console::normalExit(exitCodeNormal);
 }
 
-} // namespace runtime
+} // namespace program

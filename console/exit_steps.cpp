@@ -1,10 +1,10 @@
-#include "runtime/exit_steps.h"
+#include "console/exit_steps.h"
 
 #include "platform/platform.h"
 
 #include <cassert>
 
-namespace runtime {
+namespace console {
 
 namespace {
 
@@ -39,4 +39,4 @@ void normalExit(int code) {
     platform::exitProcess(code);
 }
 
-} // namespace runtime
+} // namespace console

@@ -2,7 +2,7 @@
 // after it.
 #pragma once
 
-namespace runtime {
+namespace console {
 
 // Opens the console connections and registers consoleEndOfRun. Writes nothing.
 void consoleStartUp();
@@ -12,4 +12,4 @@ void consoleStartUp();
 // console line that the run left cut.
 void consoleEndOfRun();
 
-} // namespace runtime
+} // namespace console
