@@ -51,4 +51,6 @@ ExternalProject_Add(tarih_web
 set(TARIH_TESTED_PROGRAM ${CMAKE_BINARY_DIR}/tarih_sorgu.js)
 set(TARIH_TESTED_PROGRAM_TARGET tarih_web)
 set(TARIH_TESTED_PROGRAM_EMULATOR ${TARIH_NODE})
+# The page's form, which the terminal tests run too.
+set(TARIH_WEB_PAGE_PROGRAM ${CMAKE_BINARY_DIR}/site/tarih_sorgu.js)
 add_subdirectory(tests)

@@ -11,9 +11,12 @@
 //   const code = await program.start();   // 0 after a normal run, 1 after a report
 //
 // options.terminal is the page's terminal:
-//   terminal.write(bytes)   bytes is a Uint8Array, valid only during the call
+//   terminal.write(bytes, stream)
+//                           bytes is a Uint8Array, valid only during the call
 //                           (copy it to keep it): show it at once. Every
-//                           write request of the program is one call.
+//                           write request of the program is one call. stream
+//                           is 1 for standard output, 2 for standard error;
+//                           a page shows both alike.
 //   terminal.readLine()     returns a Promise of one typed line: resolve it
 //                           with the line's bytes, a Uint8Array WITHOUT its
 //                           line end, when Enter is pressed, or with null for
@@ -34,6 +37,10 @@
 //
 // start() may be called once per instance. Its promise rejects only when the
 // program itself fails (a fault of the program, not of the dialogue).
+//
+// Other options of emscripten's modules work as usual: wasmBinary (an
+// ArrayBuffer of tarih_sorgu.wasm) for a page that carries the module in
+// itself, locateFile to fetch it from elsewhere.
 //
 // The page has no command interpreter: a command typed at the closing pause
 // is not run (the pause then ends, writing nothing for it).
@@ -95,7 +102,7 @@ mergeInto(LibraryManager.library, {
   tarih_host_write__deps: ['$TarihPage'],
   tarih_host_write: function(stream, bytes, count) {
     if (!TarihPage.ended) {
-      Module['terminal'].write(HEAPU8.subarray(bytes, bytes + count));
+      Module['terminal'].write(HEAPU8.subarray(bytes, bytes + count), stream);
     }
     return count;
   },

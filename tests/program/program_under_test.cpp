@@ -100,6 +100,8 @@ bool isNodeJsForm() {
     return (program.empty() ? std::string(TARIH_PROGRAM_PATH) : program).ends_with(".js");
 }
 
+bool isPageForm() { return variable("TARIH_WEB_FORM") == "page"; }
+
 std::string whyNodeJsFormCannotRead(const process_runner::TerminalMode& mode) {
     if (!isNodeJsForm()) {
         return "";

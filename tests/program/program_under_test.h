@@ -71,6 +71,11 @@ programCommand(process_runner::Environment environment = process_runner::inherit
 // (a .js file, run by node), whose streams are what Node.js makes of them.
 bool isNodeJsForm();
 
+// Whether the program under test is the page's form, run at a stand-in for
+// the page's terminal (TARIH_WEB_FORM is "page"): a page has no command
+// interpreter, so the closing pause runs nothing.
+bool isPageForm();
+
 // Why the Node.js form cannot be tested at a terminal set so, or "" when
 // it can. Node.js reads a terminal without poll(2) and without its settings
 // (termios), so it reads one in canonical mode with no end-of-line key.
