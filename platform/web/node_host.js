@@ -191,10 +191,14 @@ mergeInto(LibraryManager.library, {
     TarihNode.line = null;
   },
 
-  // The interpreter runs with the command as its one argument after -c,
-  // with the program's standard streams and environment, and is waited for.
-  // A command that is not UTF-8 cannot pass through Node's arguments as the
-  // same bytes, and such a command is not run.
+  // The interpreter runs as sh -c -- text: "--" ends its options, so the
+  // text is always the command, also when it begins with - or +. It gets the
+  // program's standard streams and environment, and is waited for. While it
+  // runs, the program ignores SIGINT and SIGQUIT, so that Ctrl-C goes to the
+  // command alone; the command gets both at their default actions (Node
+  // starts it so). A command that is not UTF-8 cannot pass through Node's
+  // arguments as the same bytes, and one with a NUL byte cannot pass at all:
+  // such a command is not run.
   tarih_host_run_command__deps: ['$TarihNode'],
   tarih_host_run_command: function(text, length) {
     var interpreter = TarihNode.findInterpreter();
@@ -203,14 +207,24 @@ mergeInto(LibraryManager.library, {
     }
     var bytes = Buffer.from(HEAPU8.subarray(text, text + length));
     var command = bytes.toString('utf8');
-    if (!Buffer.from(command, 'utf8').equals(bytes)) {
+    if (!Buffer.from(command, 'utf8').equals(bytes) || bytes.includes(0)) {
       return -1;
     }
-    var result = require('child_process').spawnSync(interpreter, ['-c', command], {
-      stdio: 'inherit',
-      env: process.env,
-    });
-    return result.error || result.status === null ? -1 : result.status;
+    var ignore = function() {};
+    process.on('SIGINT', ignore);
+    process.on('SIGQUIT', ignore);
+    try {
+      var result = require('child_process').spawnSync(interpreter, ['-c', '--', command], {
+        stdio: 'inherit',
+        env: process.env,
+      });
+      return result.error || result.status === null ? -1 : result.status;
+    } catch (e) {
+      return -1;
+    } finally {
+      process.removeListener('SIGINT', ignore);
+      process.removeListener('SIGQUIT', ignore);
+    }
   },
 
   // As on Linux, the exit status is the code's low byte: -1 shows as 255.
