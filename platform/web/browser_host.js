@@ -8,7 +8,10 @@
 // program; a run needs a fresh instance, so that nothing carries over:
 //
 //   const program = await createTarihSorgu({terminal});
-//   const code = await program.start();   // 0 after a normal run, 1 after a report
+//   const code = await program.start();
+//
+// The exit code is 0 after a normal run, 1 after a run-time error report,
+// 255 when the program has no memory at start-up, 130 after the interrupt.
 //
 // options.terminal is the page's terminal:
 //   terminal.write(bytes, stream)
@@ -23,11 +26,15 @@
 //                           the end-of-input key (Ctrl-D) at the start of a
 //                           line. The line discipline (echo, Backspace, Ctrl-Z
 //                           echoed as ^Z and given as byte 26) is the page's.
-//                           A rejected promise is a failed read.
-// A line is bytes, 0 to 255 each, handed to the program as they are; the
-// program's own texts are ASCII. The page decides what a key outside ASCII
-// gives (one byte of its code page, or its UTF-8 bytes), and the echo must
-// show the same as the bytes would show when the program writes them back.
+//                           A rejected promise is a failed read. The next
+//                           readLine comes only after the last has settled.
+// A line is bytes, 0 to 255 each, handed to the program as they are, with
+// no conversion; the program's own texts are ASCII, and a line's length is
+// counted in bytes (a line of more than 130 bytes at a question is 6407). A
+// key outside ASCII (a Turkish letter) goes into the line as its UTF-8
+// bytes, as at a Linux terminal, and its echo is that character; Backspace
+// removes the last character whole, all of its bytes. The page may cap a
+// line's length, as a Linux terminal does at 4095 bytes.
 //
 // program.interrupt() is Ctrl-C while the program waits for a line: the run
 // ends at once, as the platform's default action ends it, with no report and
