@@ -42,7 +42,8 @@
 // unanswered, and start() resolves with interruptedExitCode (130, what a shell
 // shows for a program ended by SIGINT). At any other time it does nothing.
 //
-// start() may be called once per instance. Its promise rejects only when the
+// start() may be called once per instance (run() is the module's own, and
+// is not for a page). Its promise rejects only when the
 // program itself fails (a fault of the program, not of the dialogue).
 //
 // Other options of emscripten's modules work as usual: wasmBinary (an
