@@ -51,7 +51,11 @@
 // itself, locateFile to fetch it from elsewhere.
 //
 // The page has no command interpreter: a command typed at the closing pause
-// is not run (the pause then ends, writing nothing for it).
+// is not run (the pause then ends, writing nothing for it). So that the page
+// can say so outside the terminal, the program calls
+//   terminal.commandNotRun(bytes)   (optional) with the command it would
+//                           have run, a Uint8Array valid during the call;
+//                           a reply that holds no command calls nothing.
 
 mergeInto(LibraryManager.library, {
   $TarihPage__postset:
@@ -157,7 +161,12 @@ mergeInto(LibraryManager.library, {
     TarihPage.line = null;
   },
 
-  tarih_host_run_command: function(text, length) { return -1; },
+  tarih_host_run_command: function(text, length) {
+    if (typeof Module['terminal'].commandNotRun === 'function') {
+      Module['terminal'].commandNotRun(HEAPU8.subarray(text, text + length));
+    }
+    return -1;
+  },
 
   tarih_host_exit__deps: ['$TarihPage'],
   tarih_host_exit: function(code) {

@@ -66,6 +66,17 @@ test('bytes outside ASCII pass as they are: at the pause they run nothing', asyn
   assert.equal(other.terminal.text(2), '');
 });
 
+test('a command at the pause runs nothing, and the page is told which', async () => {
+  for (const [reply, told] of [['dir', ['dir']], ['echo x  ', ['echo x']], ['', []], ['x', []]]) {
+    const terminal = scriptedTerminal(['3', '25', reply]);
+    const commands = [];
+    terminal.commandNotRun = (bytes) => commands.push(Buffer.from(bytes).toString('latin1'));
+    const program = await createTarihSorgu({terminal, wasmBinary});
+    assert.equal(await program.start(), 0, reply);
+    assert.deepEqual(commands, told, reply);
+  }
+});
+
 test('the interrupt while a question waits ends the run with 130, writing nothing more',
      async () => {
        let pending = null;
