@@ -79,18 +79,25 @@ bool consoleLineCut = false;
 
 // Standard input stays what it was at start-up, so this is asked once, and
 // only when a read filled its area without reaching a line end: a file's
-// every full block would otherwise pay for it.
+// every full block would otherwise pay for it. One thread reads it, so
+// nothing guards what was found.
+enum class Answer : uint8_t { NotAsked, Yes, No };
+Answer consoleInput = Answer::NotAsked;
+
 [[gnu::noinline]] bool inputIsConsole(HANDLE input) {
-    static const bool console = [input] {
+    if (consoleInput == Answer::NotAsked) {
         DWORD mode = 0;
-        return GetConsoleMode(input, &mode) != 0;
-    }();
-    return console;
+        consoleInput = GetConsoleMode(input, &mode) != 0 ? Answer::Yes : Answer::No;
+    }
+    return consoleInput == Answer::Yes;
 }
 
 // After a pipe's last line that had no line end came alone, the next request
 // gives the end of input that followed it.
 bool pipeEndOwed = false;
+
+// Whether standard input is a pipe, asked at the first read that stops short.
+Answer fromPipe = Answer::NotAsked;
 
 // A read that gave got bytes (0 < got < capacity) and no line end at their
 // end. From a pipe, further requests fill the rest of the area until the
@@ -101,8 +108,10 @@ bool pipeEndOwed = false;
 // over. Anything else keeps its block as it came.
 [[gnu::cold, gnu::noinline]] int32_t completePipeLine(HANDLE input, char* area, DWORD got,
                                                       int32_t capacity) {
-    static const bool fromPipe = GetFileType(input) == FILE_TYPE_PIPE;
-    if (!fromPipe) {
+    if (fromPipe == Answer::NotAsked) {
+        fromPipe = GetFileType(input) == FILE_TYPE_PIPE ? Answer::Yes : Answer::No;
+    }
+    if (fromPipe == Answer::No) {
         return static_cast<int32_t>(got);
     }
     const auto size = static_cast<DWORD>(capacity);
