@@ -2,8 +2,9 @@
 // terminal next: the shell that started it, which would run it. The built
 // program runs here from sh, which then reads one more line and shows it.
 // The rest of a line that the program cut short (a reply of more than 126
-// characters at the pause, a line of more than 130 at a question, 6407) is
-// dropped before the program ends: the shell gets the line typed after it.
+// characters at the pause, which runs nothing, a line of more than 130 at a
+// question, 6407) is dropped before the program ends: the shell gets the
+// line typed after it.
 #include "tests/program/program_under_test.h"
 #include "tests/support/case_names.h"
 
@@ -80,18 +81,19 @@ std::string replyThenMore(const std::string& reply) {
 std::string monthThenMore(const std::string& month) { return month + "\r" + typedAhead + "\r"; }
 
 const LeftoverCase leftoverCases[] = {
+    // A reply that does not fit runs nothing, and its rest is dropped all the same.
     {"Reply200CharactersAtThePause", canonical, replyThenMore(lettersOf(200)), 0, 0, wholeRun,
-     lettersOf(126)},
-    // Its line end comes with a second read, which the program does not make.
+     std::nullopt},
+    // Its line end comes with a second read, and the line does not fit.
     {"Reply127CharactersAtThePause", canonical, replyThenMore(lettersOf(127)), 0, 0, wholeRun,
-     lettersOf(126)},
+     std::nullopt},
     {"Reply126CharactersAtThePause", canonical, replyThenMore(lettersOf(126)), 0, 0, wholeRun,
      lettersOf(126)},
     {"Reply200CharactersAtThePauseKeysAsTheyCome", keysAsTheyCome, replyThenMore(lettersOf(200)), 0,
-     0, wholeRun, lettersOf(126)},
+     0, wholeRun, std::nullopt},
     // Ctrl-D twice after text ends the line as Enter does.
     {"Reply200CharactersEndedByCtrlDTwice", canonical,
-     "3\r25\r" + lettersOf(200) + "\x04\x04" + typedAhead + "\r", 0, 0, wholeRun, lettersOf(126)},
+     "3\r25\r" + lettersOf(200) + "\x04\x04" + typedAhead + "\r", 0, 0, wholeRun, std::nullopt},
     {"Line200CharactersAtTheMonth", canonical, monthThenMore(std::string(200, '7')), 1, 6407,
      monthStillOpen, std::nullopt},
     {"Line200CharactersAtTheMonthKeysAsTheyCome", keysAsTheyCome,
