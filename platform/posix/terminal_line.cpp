@@ -196,6 +196,13 @@ int32_t readTerminal(char* area, int32_t capacity) {
             return endLine(area, length - 1, capacity);
         }
         if (length == capacity) {
+            // A full request that ends in LF is a line that ended there. A
+            // quoted LF that falls on that byte is in the line, and so it
+            // is handed over as the CR a console gives in its place for a
+            // line that does not fit.
+            if (area[capacity - 1] == lineFeed) {
+                area[capacity - 1] = carriageReturn;
+            }
             lineCut = true;
             return capacity;
         }

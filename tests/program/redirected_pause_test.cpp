@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -206,6 +207,54 @@ TEST(PosixZeroByteReply, RunsNothingThroughTheShell) {
     EXPECT_FALSE(directory.readFile("head.txt"));
     EXPECT_FALSE(directory.readFile("tail.txt"));
 }
+
+// The command gets SIGINT and SIGQUIT at their default action while the
+// program ignores them, unless the program was started with them ignored
+// (in the background, under nohup): then they stay ignored for the command.
+// SIGPIPE, which the program ignores for itself, is at its default action.
+struct IgnoredSignalsCase {
+    const char* name;
+    friend void PrintTo(const IgnoredSignalsCase& test, std::ostream* out) { *out << test.name; }
+    const char* ignoredAtStart;     // for the shell's trap in front of the program, or ""
+    unsigned long ignoredInCommand; // of the mask below
+};
+
+constexpr unsigned long bitOf(int signal) { return 1UL << (signal - 1); }
+constexpr unsigned long watchedSignals = bitOf(SIGINT) | bitOf(SIGQUIT) | bitOf(SIGPIPE);
+
+// The signals ignored in the process, from Linux's /proc status line.
+unsigned long ignoredIn(const std::string& status) {
+    std::size_t at = status.find("SigIgn:");
+    return at == std::string::npos ? ~0UL : std::stoul(status.substr(at + 7), nullptr, 16);
+}
+
+class PosixCommandSignals : public testing::TestWithParam<IgnoredSignalsCase> {};
+
+TEST_P(PosixCommandSignals, AreThoseTheProgramWasStartedWith) {
+    const IgnoredSignalsCase& test = GetParam();
+    TemporaryDirectory directory;
+    process_runner::Command command = programCommand();
+    command.workingDirectory = directory.path();
+    command.argv.insert(
+        command.argv.begin(),
+        {"/bin/sh", "-c", std::string("trap '' ") + test.ignoredAtStart + "; exec \"$@\"", "sh"});
+
+    Outcome outcome = process_runner::run(
+        command, {Input::file("3\r\n25\r\ncat /proc/$$/status > status.txt\r\n"), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    std::optional<std::string> status = directory.readFile("status.txt");
+    ASSERT_TRUE(status) << "the command did not run";
+    EXPECT_EQ(ignoredIn(*status) & watchedSignals, test.ignoredInCommand);
+}
+
+INSTANTIATE_TEST_SUITE_P(PosixStart, PosixCommandSignals,
+                         testing::Values(IgnoredSignalsCase{"NoneIgnored", "", 0},
+                                         IgnoredSignalsCase{"InterruptIgnored", "INT",
+                                                            bitOf(SIGINT)},
+                                         IgnoredSignalsCase{"InterruptAndQuitIgnored", "INT QUIT",
+                                                            bitOf(SIGINT) | bitOf(SIGQUIT)}),
+                         testing_support::byName);
 
 // The command's exit status is not the program's.
 TEST(PosixCommandStatus, LeavesTheExitCodeAtZero) {

@@ -37,6 +37,7 @@ process_runner::Command fromShell(process_runner::Command program) {
 
 using process_runner::terminal_modes::canonical;
 using process_runner::terminal_modes::keysAsTheyCome;
+using process_runner::terminal_modes::quoteKeyOn;
 const std::string typedAhead = "typed ahead";
 
 struct LeftoverCase {
@@ -80,6 +81,9 @@ std::string replyThenMore(const std::string& reply) {
 }
 std::string monthThenMore(const std::string& month) { return month + "\r" + typedAhead + "\r"; }
 
+// Ctrl-V Ctrl-J: a line feed in the line, which does not end it.
+const std::string quotedLineFeed = "\x16\n";
+
 const LeftoverCase leftoverCases[] = {
     // A reply that does not fit runs nothing, and its rest is dropped all the same.
     {"Reply200CharactersAtThePause", canonical, replyThenMore(lettersOf(200)), 0, 0, wholeRun,
@@ -94,6 +98,22 @@ const LeftoverCase leftoverCases[] = {
     // Ctrl-D twice after text ends the line as Enter does.
     {"Reply200CharactersEndedByCtrlDTwice", canonical,
      "3\r25\r" + lettersOf(200) + "\x04\x04" + typedAhead + "\r", 0, 0, wholeRun, std::nullopt},
+    // A quoted line feed on the last byte of the pause's first request (127
+    // bytes) or of its second is no line end: the line goes on, does not fit,
+    // runs nothing, and its rest is no command for the shell.
+    {"QuotedLineFeedEndsThePausesFirstRequest", quoteKeyOn,
+     replyThenMore("echo " + lettersOf(121) + quotedLineFeed + "touch LEFTOVER"), 0, 0, wholeRun,
+     std::nullopt},
+    {"QuotedLineFeedEndsThePausesSecondRequest", quoteKeyOn,
+     replyThenMore("echo " + lettersOf(122) + quotedLineFeed + "touch LEFTOVER"), 0, 0, wholeRun,
+     std::nullopt},
+    // In a reply that fits it is part of the command.
+    {"QuotedLineFeedInAReplyThatFits", quoteKeyOn, replyThenMore("ab" + quotedLineFeed + "cd"), 0,
+     0, wholeRun, "ab\ncd"},
+    // At the month the question's request is 131 bytes: the line is too long.
+    {"QuotedLineFeedEndsTheMonthsRequest", quoteKeyOn,
+     monthThenMore("x" + std::string(129, ' ') + quotedLineFeed + "touch Q_LEFT"), 1, 6407,
+     monthStillOpen, std::nullopt},
     {"Line200CharactersAtTheMonth", canonical, monthThenMore(std::string(200, '7')), 1, 6407,
      monthStillOpen, std::nullopt},
     {"Line200CharactersAtTheMonthKeysAsTheyCome", keysAsTheyCome,

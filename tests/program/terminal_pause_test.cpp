@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"Line126Characters", lettersOf(126) + "\r", lettersOf(126)},
                     ReplyCase{"Line127Characters", lettersOf(127) + "\r", std::nullopt},
                     ReplyCase{"Line200Characters", lettersOf(200) + "\r", std::nullopt},
+                    // Ctrl-@ puts a zero byte into the line.
+                    ReplyCase{"ZeroByte", std::string("echo HEAD\0; touch TAIL\r", 23),
+                              std::nullopt},
+                    ReplyCase{"LeadingDash", "-x\r", "-x"},
+                    ReplyCase{"LeadingDashC", "-c echo INJ\r", "-c echo INJ"},
                     ReplyCase{"OneCharacter", "x\r", std::nullopt},
                     ReplyCase{"OneCharacterThenBlanks", "x  \r", std::nullopt},
                     ReplyCase{"BlanksAndTabs", " \t \t\r", std::nullopt},
