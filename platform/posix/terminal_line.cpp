@@ -134,8 +134,9 @@ ssize_t readPiece(char* at, std::size_t room) {
         return handHeld(at, room);
     }
     for (;;) {
-        ssize_t n = mode.canonical ? readOnce(typedLine, sizeof typedLine) : readOnce(at, 1);
-        if (n > 0 && mode.canonical) {
+        const bool wholeLine = mode.canonical;
+        ssize_t n = wholeLine ? readOnce(typedLine, sizeof typedLine) : readOnce(at, 1);
+        if (n > 0 && wholeLine) {
             heldFrom = 0;
             heldTo = static_cast<std::size_t>(n);
             heldEndsLine = endsLine(typedLine[n - 1]);
