@@ -7,10 +7,12 @@
 // end-of-input key (Ctrl-D) is pressed in mid-line. A terminal in
 // non-canonical mode hands over keys as they come, and with VMIN 0 a
 // request may give nothing yet. So requests are made until the line's end
-// has come: in canonical mode for as much as the area holds, otherwise one
-// byte at a time, so that nothing typed after the line is taken from the
-// terminal. In non-canonical mode CR ends a line as well as LF: a terminal
-// that hands CR through (ICRNL off) gives it for Enter.
+// has come: in canonical mode for the whole typed line, held here and
+// handed over as far as the area holds (a line feed quoted into the line
+// with Ctrl-V is then never taken for its end), otherwise one byte at a
+// time, so that nothing typed after the line is taken from the terminal.
+// In non-canonical mode CR ends a line as well as LF: a terminal that hands
+// CR through (ICRNL off) gives it for Enter.
 //
 // The end-of-input key at the start of a line is the end of input (0). In
 // mid-line (Ctrl-D twice) it ends the line: the text so far is the whole
