@@ -183,7 +183,7 @@ ranCommand(const char* /*directoryExpression*/, const char* /*recorderExpression
         return testing::AssertionFailure() << "the interpreter did not run " << commandExpression;
     }
     return sameBytes("recorded arguments", "expected arguments", *recorded,
-                     recorder + "\n-c\n" + *command + "\n");
+                     recorder + "\n-c\n--\n" + *command + "\n");
 }
 
 } // namespace program_tests

@@ -82,7 +82,7 @@ struct RecorderSetUp {
     process_runner::Command command;
 };
 
-// The recorder ran with [recorder, "-c", command] when a command is given,
+// The recorder ran with [recorder, "-c", "--", command] when a command is given,
 // and not at all when none is.
 testing::AssertionResult ranCommand(const char* directoryExpression, const char* recorderExpression,
                                     const char* commandExpression,
