@@ -49,7 +49,11 @@ struct ConsoleCase {
 // where a terminal leaves it at the end of the last.
 const std::string digits130 = std::string(129, '0') + "3"; // rows of 80 and 50
 const std::string digits131 = std::string(130, '0') + "3"; // rows of 80 and 51
-const std::string reply150 = "echo " + lettersOf(145);     // runs "echo " and 121 letters
+const std::string reply126 = "echo " + lettersOf(121);     // fits: runs
+const std::string reply127 = "echo " + lettersOf(122);     // does not fit: runs nothing
+const std::string reply150 = "echo " + lettersOf(145);
+// Writes "started", then waits about 9 s, far longer than the key takes.
+const std::string waitingCommand = "echo started& ping -n 10 127.0.0.1 >nul& echo late";
 
 // Under wine a run that ends at the pause ends with exit code 0; Ctrl-C too,
 // because wine 8 ends the process with 0 (Windows gives 0xC000013A).
@@ -135,15 +139,33 @@ const ConsoleCase consoleCases[] = {
      {Q1, "3", Q2, "25", resultLine("Koc"), P, "echo hi", "hi", "", ""},
      0,
      Seen::Alike},
+    {"ReplyOf126Characters",
+     {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply126 + "\r"}},
+     {Q1, "3", Q2, "25", resultLine("Koc"), P, reply126, lettersOf(121), "", ""},
+     0,
+     Seen::Alike},
+    {"ReplyOf127Characters",
+     {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply127 + "\r"}},
+     {Q1, "3", Q2, "25", resultLine("Koc"), P, reply127, "", ""},
+     0,
+     Seen::Alike},
     {"ReplyOf150Characters",
      {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply150 + "\r"}},
-     {Q1, "3", Q2, "25", resultLine("Koc"), P, reply150, lettersOf(121), "", ""},
+     {Q1, "3", Q2, "25", resultLine("Koc"), P, reply150, "", ""},
      0,
      Seen::Alike},
     // Nothing shows after the READ's line end: no report, no line end of
     // the end of the run. (A Linux terminal echoes the key as ^C.)
     {"CtrlCAtMonth", {{Q1n, "\x03"}}, {Q1, ""}, 0, Seen::OnlyUnderWine},
     {"CtrlCAtDay", {{Q1n, "3\r"}, {Q2n, "\x03"}}, {Q1, "3", Q2, ""}, 0, Seen::OnlyUnderWine},
+    // Ctrl-C while the pause's command runs ends wine's cmd.exe, and with it
+    // its ping; the program lives on and ends its run as usual, with the
+    // line end of the end of the run.
+    {"CtrlCInCommand",
+     {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, waitingCommand + "\r"}, {"started\n", "\x03"}},
+     {Q1, "3", Q2, "25", resultLine("Koc"), P, waitingCommand, "started", "", ""},
+     0,
+     Seen::OnlyUnderWine},
 };
 
 std::vector<ConsoleCase> casesSeen(bool underWine) {
