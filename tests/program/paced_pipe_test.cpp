@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,9 +54,25 @@ TEST_P(PacedPipe, GivesEveryLineWhole) {
     } else {
         EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
     }
-    const bool replied = test.pieces.back().find(replyEnd) != std::string::npos;
-    EXPECT_EQ(directory.readFile("made.txt").has_value(), replied);
-    EXPECT_FALSE(directory.readFile("ma")) << "a reply cut where a read ended ran";
+    std::string sent;
+    for (const std::string& piece : test.pieces) {
+        sent += piece;
+    }
+    const bool replied = sent.find(replyStart + replyEnd) != std::string::npos;
+    // Nothing else: a reply cut where a read ended would make another file.
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+        made.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(made, replied ? std::vector<std::string>{"made.txt"} : std::vector<std::string>{});
+}
+
+// The text as a writer that sends it a byte at a time makes it.
+std::vector<std::string> byteByByte(std::vector<std::string> pieces, const std::string& text) {
+    for (char byte : text) {
+        pieces.emplace_back(1, byte);
+    }
+    return pieces;
 }
 
 const PacedCase pacedCases[] = {
@@ -68,6 +85,13 @@ const PacedCase pacedCases[] = {
     // read after it finds the end of input.
     {"LastNumberWithoutLineEnd", {"3\r\n2", "5"}, "Koc", 6501},
     {"LastReplyWithoutLineEnd", {"3\r\n25\r\n" + replyStart, replyEnd}, "Koc", 0},
+    // Every byte its own read, the CR and the LF of a line end apart: the
+    // day 025 cut after its 0 or its 2 would give Balik, a reply cut
+    // anywhere would make a file of another name, or none.
+    {"NumbersByteByByte", byteByByte({}, "3\r\n025\r\n\r\n"), "Koc", 0},
+    {"ReplyByteByByte", byteByByte({"3\r\n25\r\n"}, replyStart + replyEnd + "\r\n"), "Koc", 0},
+    {"LastReplyByteByByteWithoutLineEnd", byteByByte({"3\r\n25\r\n"}, replyStart + replyEnd), "Koc",
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, PacedPipe, testing::ValuesIn(pacedCases), testing_support::byName);
