@@ -1,5 +1,5 @@
-// The built program with standard input on a pipe whose writer makes its
-// lines in pieces, each written once the program has read all before it: a
+// The built program with standard input on a pipe, or on POSIX a socket,
+// whose writer makes its lines in pieces, each written once the program has read all before it: a
 // read then gives part of a line. The program reads on until the line has
 // ended, so each value and the pause's reply are those of the whole line;
 // only the real end of input ends a line that has no line end.
@@ -37,15 +37,14 @@ struct PacedCase {
 const std::string replyStart = "echo made>ma";
 const std::string replyEnd = "de.txt";
 
-class PacedPipe : public testing::TestWithParam<PacedCase> {};
-
-TEST_P(PacedPipe, GivesEveryLineWhole) {
-    const PacedCase& test = GetParam();
+// Runs the case with its pieces fed through the input and checks that every
+// line came whole.
+void expectEveryLineWhole(const PacedCase& test, const Input& input) {
     TemporaryDirectory directory;
     process_runner::Command command = programCommand();
     command.workingDirectory = directory.path();
 
-    Outcome outcome = process_runner::run(command, {Input::pacedPipe(test.pieces), {}, {}});
+    Outcome outcome = process_runner::run(command, {input, {}, {}});
 
     EXPECT_PRED_FORMAT2(exitedWith, outcome, test.reportNumber == 0 ? 0 : 1);
     EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, test.sign));
@@ -65,6 +64,20 @@ TEST_P(PacedPipe, GivesEveryLineWhole) {
         made.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(made, replied ? std::vector<std::string>{"made.txt"} : std::vector<std::string>{});
+}
+
+class PacedPipe : public testing::TestWithParam<PacedCase> {};
+
+TEST_P(PacedPipe, GivesEveryLineWhole) {
+    expectEveryLineWhole(GetParam(), Input::pacedPipe(GetParam().pieces));
+}
+
+// A socket as standard input is read as a pipe is: a line in pieces is
+// read on until its end.
+class PacedSocket : public testing::TestWithParam<PacedCase> {};
+
+TEST_P(PacedSocket, GivesEveryLineWhole) {
+    expectEveryLineWhole(GetParam(), Input::pacedSocket(GetParam().pieces));
 }
 
 // The text as a writer that sends it a byte at a time makes it.
@@ -95,6 +108,8 @@ const PacedCase pacedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, PacedPipe, testing::ValuesIn(pacedCases), testing_support::byName);
+INSTANTIATE_TEST_SUITE_P(PosixPieces, PacedSocket, testing::ValuesIn(pacedCases),
+                         testing_support::byName);
 
 } // namespace
 } // namespace program_tests

@@ -10,11 +10,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -128,10 +130,12 @@ bool readSome(int fd, std::string& into, std::size_t most = 4096) {
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-// Whether the pipe holds nothing that its reader has not taken.
-bool isEmptyPipe(int fd) {
+// Whether the pipe, or the stream socket, whose writing end this is holds
+// nothing that its reader has not taken: a pipe counts its bytes at either
+// end, a socket those sent and not yet read at the sender's.
+bool isEmptyPipe(int fd, bool socket) {
     int waiting = 0;
-    return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+    return ::ioctl(fd, socket ? SIOCOUTQ : FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 void ignoreBrokenPipes() {
@@ -441,6 +445,16 @@ Outcome run(const Command& command, const Streams& streams) {
         toFeed = streams.input.bytes;
         break;
     }
+    case InputFrom::PacedSocket: {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+            fail("socketpair");
+        }
+        feed.reset(fds[0]);
+        childInput.reset(fds[1]);
+        setNonBlocking(feed.get());
+        break;
+    }
     case InputFrom::Closed:
         break;
     case InputFrom::Path:
@@ -501,7 +515,8 @@ Outcome run(const Command& command, const Streams& streams) {
     const bool slowReader = streams.output == OutputTo::NonBlockingPipe;
     // A paced feed's pieces still to come, after the one in toFeed.
     std::vector<std::string_view> piecesToCome;
-    if (streams.input.from == InputFrom::PacedPipe) {
+    const bool fedSocket = streams.input.from == InputFrom::PacedSocket;
+    if (streams.input.from == InputFrom::PacedPipe || fedSocket) {
         piecesToCome.assign(streams.input.pieces.rbegin(), streams.input.pieces.rend());
     }
 
@@ -553,7 +568,8 @@ Outcome run(const Command& command, const Streams& streams) {
                 owners[count++] = reader;
             }
         }
-        if (feed.open() && toFeed.empty() && !piecesToCome.empty() && isEmptyPipe(feed.get())) {
+        if (feed.open() && toFeed.empty() && !piecesToCome.empty() &&
+            isEmptyPipe(feed.get(), fedSocket)) {
             toFeed = piecesToCome.back();
             piecesToCome.pop_back();
         }

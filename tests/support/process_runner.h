@@ -78,6 +78,9 @@ enum class InputFrom {
     // before it, then closed: a writer that makes its lines in pieces, which
     // the child finds one at a time.
     PacedPipe,
+    // A stream socket (AF_UNIX) fed as PacedPipe is, each piece once the
+    // child has read all before it, then closed.
+    PacedSocket,
 };
 
 struct Input {
@@ -96,6 +99,9 @@ struct Input {
     }
     static Input pacedPipe(std::vector<std::string> pieces) {
         return {InputFrom::PacedPipe, {}, {}, std::move(pieces)};
+    }
+    static Input pacedSocket(std::vector<std::string> pieces) {
+        return {InputFrom::PacedSocket, {}, {}, std::move(pieces)};
     }
 };
 
