@@ -138,6 +138,23 @@ bool isEmptyPipe(int fd, bool socket) {
     return ::ioctl(fd, socket ? SIOCOUTQ : FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
+// The text of /proc/<pid>/<name>, or nullopt when it cannot be read.
+std::optional<std::string> processFile(int pid, const char* name) {
+    std::ifstream stream("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+// The process's state as /proc/<pid>/stat gives it: 'S' asleep, 'T'
+// stopped, 'R' running; 0 when it cannot be told.
+char processState(int pid) {
+    std::string status = processFile(pid, "stat").value_or("");
+    std::size_t name = status.rfind(')'); // the state follows the name in parentheses
+    return name != std::string::npos && name + 2 < status.size() ? status[name + 2] : 0;
+}
+
 void ignoreBrokenPipes() {
     static const bool done = [] {
         std::signal(SIGPIPE, SIG_IGN);
@@ -810,24 +827,51 @@ void TerminalSession::type(std::string_view keys, std::chrono::milliseconds betw
     }
 }
 
-bool TerminalSession::waitUntilTypedKeysRead() {
-    // The terminal's input is counted at the program's side, opened here
-    // anew for each look: kept open, it would hide the program's end from
-    // the master, which sees it when the last such side closes.
-    char name[128];
-    if (master_ < 0 || ::ptsname_r(master_, name, sizeof name) != 0) {
-        return false;
+std::optional<std::uint64_t> TerminalSession::bytesRead() const {
+    if (child_ <= 0) {
+        return std::nullopt;
     }
+    std::string counts = processFile(child_, "io").value_or("");
+    std::size_t at = counts.find("rchar:");
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtoull(counts.c_str() + at + 6, nullptr, 10);
+}
+
+bool TerminalSession::waitUntilReadingAfter(std::uint64_t bytes) {
+    // The count of bytes read tells that the keys have been taken: the
+    // terminal's own count of what waits to be read does not, since a
+    // terminal hands typed keys over a moment after they were typed. Once
+    // it has taken them, the program sleeps only to wait for more input.
     for (;;) {
-        Descriptor side(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
-        int waiting = -1;
-        if (side.open() && ::ioctl(side.get(), TIOCINQ, &waiting) == 0 && waiting == 0) {
+        std::optional<std::uint64_t> read = bytesRead();
+        if (read && *read >= bytes && processState(child_) == 'S') {
             return true;
         }
-        if (master_ < 0 || Clock::now() >= deadline_) {
+        if (child_ <= 0 || reap(WNOHANG) || Clock::now() >= deadline_) {
             return false;
         }
         collect(std::min(5, millisecondsLeft(deadline_)));
+    }
+}
+
+bool TerminalSession::stop() {
+    if (child_ <= 0 || ::kill(child_, SIGSTOP) != 0) {
+        return false;
+    }
+    while (processState(child_) != 'T') {
+        if (reap(WNOHANG) || Clock::now() >= deadline_) {
+            return false;
+        }
+        collect(std::min(5, millisecondsLeft(deadline_)));
+    }
+    return true;
+}
+
+void TerminalSession::resume() {
+    if (child_ > 0) {
+        ::kill(child_, SIGCONT);
     }
 }
 

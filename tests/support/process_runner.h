@@ -207,9 +207,19 @@ class TerminalSession {
     // Whether the terminal echoes typed keys now: a program may set the
     // terminal's mode itself, as wine's console does when it first reads.
     bool echoes() const;
-    // Waits until the program has read every typed byte that the terminal
-    // would hand over now; false when the time limit passed first.
-    bool waitUntilTypedKeysRead();
+    // How many bytes the program has read so far, from whatever it read
+    // (the system's count); nullopt when that cannot be told.
+    std::optional<std::uint64_t> bytesRead() const;
+    // Waits until the program, having read at least that many bytes in
+    // all, sleeps: it waits for more input, and the typed keys it was to
+    // read have all been taken, however late the terminal handed them over.
+    // False when the program ended or the time limit passed first.
+    bool waitUntilReadingAfter(std::uint64_t bytes);
+    // Stops the program (SIGSTOP) and waits until it has stopped; false
+    // when it ended or the time limit passed first.
+    bool stop();
+    // Lets a stopped program go on (SIGCONT).
+    void resume();
     // Closes the terminal's other side while the program runs: the
     // program's terminal hangs up. Its output after that is not collected.
     void hangUp();
