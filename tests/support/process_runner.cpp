@@ -155,6 +155,12 @@ char processState(int pid) {
     return name != std::string::npos && name + 2 < status.size() ? status[name + 2] : 0;
 }
 
+// A slow feed's next line is due once the child has taken all before it and
+// sleeps: it has found the pipe empty and waits for more.
+bool isDueForSlowFeed(int child, int feed) {
+    return isEmptyPipe(feed, false) && processState(child) == 'S';
+}
+
 void ignoreBrokenPipes() {
     static const bool done = [] {
         std::signal(SIGPIPE, SIG_IGN);
@@ -526,8 +532,8 @@ Outcome run(const Command& command, const Streams& streams) {
         break;
     }
     }
-    // The slow sides of non-blocking pipes take a step at a time, this far
-    // apart.
+    // The slow sides of non-blocking pipes take a step at a time, each once
+    // the child sleeps, waiting for it.
     const bool slowFeed = streams.input.from == InputFrom::NonBlockingPipe;
     const bool slowReader = streams.output == OutputTo::NonBlockingPipe;
     // A paced feed's pieces still to come, after the one in toFeed.
@@ -555,8 +561,6 @@ Outcome run(const Command& command, const Streams& streams) {
 
     Outcome outcome;
     bool reaped = false;
-    Clock::time_point feedDue = Clock::now() + slowSidePause;
-    Clock::time_point readDue = feedDue;
     for (;;) {
         if (!reaped && reapRun(child, WNOHANG, outcome)) {
             reaped = true;
@@ -577,9 +581,14 @@ Outcome run(const Command& command, const Streams& streams) {
         pollfd watched[3];
         Descriptor* owners[3];
         nfds_t count = 0;
-        const Clock::time_point now = Clock::now();
+        // A slow reader's next step is due once the child sleeps with input
+        // to read, or none to come: it waits for room in the output pipe. A
+        // pipe of one page has none until its page has been read whole, so
+        // a child that writes more than a page finds it full.
+        const bool outputWaits = slowReader && !reaped && processState(child) == 'S' &&
+                                 (!slowFeed || !feed.open() || !isEmptyPipe(feed.get(), false));
         for (Descriptor* reader : {&outputReader, &errorReader}) {
-            bool due = reader != &outputReader || !slowReader || now >= readDue;
+            bool due = reader != &outputReader || !slowReader || reaped || outputWaits;
             if (reader->open() && due) {
                 watched[count] = {reader->get(), POLLIN, 0};
                 owners[count++] = reader;
@@ -590,7 +599,7 @@ Outcome run(const Command& command, const Streams& streams) {
             toFeed = piecesToCome.back();
             piecesToCome.pop_back();
         }
-        if (feed.open() && !toFeed.empty() && (!slowFeed || now >= feedDue)) {
+        if (feed.open() && !toFeed.empty() && (!slowFeed || isDueForSlowFeed(child, feed.get()))) {
             watched[count] = {feed.get(), POLLOUT, 0};
             owners[count++] = &feed;
         }
@@ -613,7 +622,6 @@ Outcome run(const Command& command, const Streams& streams) {
                     if (lineEnd != std::string_view::npos) {
                         step = lineEnd + 1;
                     }
-                    feedDue = Clock::now() + slowSidePause;
                 }
                 ssize_t n = ::write(feed.get(), toFeed.data(), step);
                 if (n > 0) {
@@ -625,9 +633,6 @@ Outcome run(const Command& command, const Streams& streams) {
                 }
             } else {
                 bool slow = owners[i] == &outputReader && slowReader;
-                if (slow) {
-                    readDue = Clock::now() + slowSidePause;
-                }
                 std::string& into = owners[i] == &outputReader ? outcome.out : outcome.err;
                 if (!readSome(owners[i]->get(), into, slow ? 1024 : 4096)) {
                     owners[i]->reset();

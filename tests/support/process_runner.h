@@ -71,8 +71,9 @@ enum class InputFrom {
     Closed, // descriptor 0 closed
     Path,   // the named path opened for reading (a directory, a device)
     // A pipe left non-blocking, as a parent may leave it, and fed slowly: a
-    // line at a time (up to each LF), slowSidePause apart, so that the child
-    // finds it empty between the lines.
+    // line at a time (up to each LF), each once the child has taken all
+    // before it and sleeps, so that the child finds it empty before every
+    // line.
     NonBlockingPipe,
     // A pipe fed with the pieces in turn, each once the child has read all
     // before it, then closed: a writer that makes its lines in pieces, which
@@ -105,9 +106,6 @@ struct Input {
     }
 };
 
-// How long the slow side of a non-blocking pipe waits between its steps.
-inline constexpr std::chrono::milliseconds slowSidePause{20};
-
 enum class OutputTo {
     Pipe,       // collected
     File,       // a regular file, collected after the run
@@ -117,7 +115,8 @@ enum class OutputTo {
     ReaderGone, // a pipe whose reading end was closed before the start
     ReadOnly,   // a regular file open for reading only: every write fails with EBADF
     // A pipe of one page, left non-blocking, and read slowly: at most 1024
-    // bytes at a time, slowSidePause apart, so that the child finds it full.
+    // bytes at a time, each once the pipe is nearly full and the child
+    // sleeps, so that the child finds it full whenever it holds a page.
     NonBlockingPipe,
 };
 
