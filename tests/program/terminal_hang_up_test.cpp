@@ -51,11 +51,11 @@ enum class Place { Pause, DayQuestion };
 struct HangUpCase {
     const char* name;
     friend void PrintTo(const HangUpCase& test, std::ostream* out) { *out << test.name; }
-    TerminalMode mode;
-    Place place;
     std::string typed;      // the keys of the line; no line end
     std::size_t handedOver; // how many bytes of them the terminal hands over
     int reportNumber;       // of a READ report; 0: the run ends normally
+    Place place;
+    TerminalMode mode;
 };
 
 // The report of a hang-up at a question, which depends on when it came.
@@ -129,19 +129,19 @@ TEST_P(PosixTerminalHangUp, TakesNothingOfTheLineNotEnded) {
 // In canonical mode Ctrl-D hands the text typed so far over, without a line
 // end and without a byte of its own; keys as they come are read one by one.
 const HangUpCase hangUpCases[] = {
-    {"ShortReplyHandedOverByCtrlD", canonical, Place::Pause, "echo typed\x04", 10, 0},
-    {"ShortReplyKeysAsTheyCome", keysAsTheyCome, Place::Pause, "echo typed", 10, 0},
-    {"LongReplyHandedOverByCtrlD", canonical, Place::Pause, longReply + "\x04", longReply.size(),
-     0},
-    {"LongReplyKeysAsTheyCome", keysAsTheyCome, Place::Pause, longReply, longReply.size(), 0},
-    {"DayHandedOverByCtrlD", canonical, Place::DayQuestion, notANumber + "\x04", notANumber.size(),
-     hangUpReport},
-    {"DayKeysAsTheyCome", keysAsTheyCome, Place::DayQuestion, notANumber, notANumber.size(),
-     hangUpReport},
-    {"LongDayLineHandedOverByCtrlD", canonical, Place::DayQuestion, longLine + "\x04",
-     longLine.size(), 6407},
-    {"LongDayLineKeysAsTheyCome", keysAsTheyCome, Place::DayQuestion, longLine, longLine.size(),
-     6407},
+    {"ShortReplyHandedOverByCtrlD", "echo typed\x04", 10, 0, Place::Pause, canonical},
+    {"ShortReplyKeysAsTheyCome", "echo typed", 10, 0, Place::Pause, keysAsTheyCome},
+    {"LongReplyHandedOverByCtrlD", longReply + "\x04", longReply.size(), 0, Place::Pause,
+     canonical},
+    {"LongReplyKeysAsTheyCome", longReply, longReply.size(), 0, Place::Pause, keysAsTheyCome},
+    {"DayHandedOverByCtrlD", notANumber + "\x04", notANumber.size(), hangUpReport,
+     Place::DayQuestion, canonical},
+    {"DayKeysAsTheyCome", notANumber, notANumber.size(), hangUpReport, Place::DayQuestion,
+     keysAsTheyCome},
+    {"LongDayLineHandedOverByCtrlD", longLine + "\x04", longLine.size(), 6407, Place::DayQuestion,
+     canonical},
+    {"LongDayLineKeysAsTheyCome", longLine, longLine.size(), 6407, Place::DayQuestion,
+     keysAsTheyCome},
 };
 
 INSTANTIATE_TEST_SUITE_P(PosixLines, PosixTerminalHangUp,

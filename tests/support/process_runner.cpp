@@ -152,7 +152,7 @@ std::optional<std::string> processFile(int pid, const char* name) {
 char processState(int pid) {
     std::string status = processFile(pid, "stat").value_or("");
     std::size_t name = status.rfind(')'); // the state follows the name in parentheses
-    return name != std::string::npos && name + 2 < status.size() ? status[name + 2] : 0;
+    return name != std::string::npos && name + 2 < status.size() ? status[name + 2] : '\0';
 }
 
 // A slow feed's next line is due once the child has taken all before it and
@@ -874,7 +874,7 @@ bool TerminalSession::stop() {
     return true;
 }
 
-void TerminalSession::resume() {
+void TerminalSession::resume() const {
     if (child_ > 0) {
         ::kill(child_, SIGCONT);
     }

@@ -218,7 +218,7 @@ class TerminalSession {
     // when it ended or the time limit passed first.
     bool stop();
     // Lets a stopped program go on (SIGCONT).
-    void resume();
+    void resume() const;
     // Closes the terminal's other side while the program runs: the
     // program's terminal hangs up. Its output after that is not collected.
     void hangUp();
