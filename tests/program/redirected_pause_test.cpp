@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -215,17 +216,17 @@ TEST(PosixZeroByteReply, RunsNothingThroughTheShell) {
 struct IgnoredSignalsCase {
     const char* name;
     friend void PrintTo(const IgnoredSignalsCase& test, std::ostream* out) { *out << test.name; }
-    const char* ignoredAtStart;     // for the shell's trap in front of the program, or ""
-    unsigned long ignoredInCommand; // of the mask below
+    const char* ignoredAtStart; // for the shell's trap in front of the program, or ""
+    uint64_t ignoredInCommand;  // of the mask below
 };
 
-constexpr unsigned long bitOf(int signal) { return 1UL << (signal - 1); }
-constexpr unsigned long watchedSignals = bitOf(SIGINT) | bitOf(SIGQUIT) | bitOf(SIGPIPE);
+constexpr uint64_t bitOf(int signal) { return uint64_t{1} << (signal - 1); }
+constexpr uint64_t watchedSignals = bitOf(SIGINT) | bitOf(SIGQUIT) | bitOf(SIGPIPE);
 
 // The signals ignored in the process, from Linux's /proc status line.
-unsigned long ignoredIn(const std::string& status) {
+uint64_t ignoredIn(const std::string& status) {
     std::size_t at = status.find("SigIgn:");
-    return at == std::string::npos ? ~0UL : std::stoul(status.substr(at + 7), nullptr, 16);
+    return at == std::string::npos ? ~uint64_t{0} : std::stoull(status.substr(at + 7), nullptr, 16);
 }
 
 class PosixCommandSignals : public testing::TestWithParam<IgnoredSignalsCase> {};
