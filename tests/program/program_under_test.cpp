@@ -95,6 +95,28 @@ process_runner::Command programCommand(process_runner::Environment environment) 
     return command;
 }
 
+bool isNodeJsForm() {
+    std::string program = variable("TARIH_PROGRAM");
+    return (program.empty() ? std::string(TARIH_PROGRAM_PATH) : program).ends_with(".js");
+}
+
+bool isPageForm() { return variable("TARIH_WEB_FORM") == "page"; }
+
+std::string whyNodeJsFormCannotRead(const process_runner::TerminalMode& mode) {
+    if (!isNodeJsForm()) {
+        return "";
+    }
+    if (!mode.canonical) {
+        return "the Node.js form cannot see that the terminal hands over keys as they come "
+               "(Node.js reads no terminal settings), so it reads whole lines";
+    }
+    if (mode.endOfLine != 0) {
+        return "the Node.js form cannot see the terminal's end-of-line key (Node.js reads no "
+               "terminal settings), so only LF ends its line";
+    }
+    return "";
+}
+
 std::string writeRecorder(const process_runner::TemporaryDirectory& directory) {
     std::string record = (directory.path() / recordedArgumentsFile).string();
     std::string script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record + "'\n";

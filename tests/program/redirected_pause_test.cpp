@@ -233,6 +233,10 @@ class PosixCommandSignals : public testing::TestWithParam<IgnoredSignalsCase> {}
 
 TEST_P(PosixCommandSignals, AreThoseTheProgramWasStartedWith) {
     const IgnoredSignalsCase& test = GetParam();
+    if (isNodeJsForm() && *test.ignoredAtStart != 0) {
+        GTEST_SKIP() << "Node.js sets every signal to its default action when it starts, so its "
+                        "form of the program cannot know what it was started with ignored";
+    }
     TemporaryDirectory directory;
     process_runner::Command command = programCommand();
     command.workingDirectory = directory.path();

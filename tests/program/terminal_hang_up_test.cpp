@@ -72,6 +72,11 @@ class PosixTerminalHangUp : public testing::TestWithParam<std::tuple<HangUpCase,
 
 TEST_P(PosixTerminalHangUp, TakesNothingOfTheLineNotEnded) {
     const auto& [test, moment] = GetParam();
+    if (isNodeJsForm()) {
+        GTEST_SKIP() << "Node.js sets every signal to its default action when it starts, so "
+                        "SIGHUP ignored as under nohup ends it; nor could it tell a hang-up "
+                        "from the end-of-input key, with no poll(2)";
+    }
     RecorderSetUp setUp;
     setUp.command.hangUpIgnored = true;
 
