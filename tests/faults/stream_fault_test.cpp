@@ -18,6 +18,7 @@ using process_runner::Outcome;
 using process_runner::OutputTo;
 using program_tests::afterBanner;
 using program_tests::exitedWith;
+using program_tests::isNodeJsForm;
 using program_tests::isReport;
 using program_tests::monthQuestion;
 using program_tests::programCommand;
@@ -25,9 +26,17 @@ using program_tests::sameBytes;
 
 const std::string monthAsked = afterBanner({std::string(monthQuestion)});
 
+// Node.js opens the null device in place of a standard descriptor that is
+// closed when it starts: its form of the program finds its input at the end.
+constexpr const char* nodeJsOpensTheNullDevice =
+    "Node.js opens /dev/null in place of a closed standard input";
+
 // Standard output is a pipe, so the console is not interactive: the READ
 // leaves the question's line open, and the end of the run ends it.
 TEST(PosixInputClosed, TheMonthsReadFailsWith6500) {
+    if (isNodeJsForm()) {
+        GTEST_SKIP() << nodeJsOpensTheNullDevice;
+    }
     Outcome outcome =
         process_runner::run(programCommand(), {Input::closed(), OutputTo::Pipe, ErrorTo::Pipe});
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
@@ -38,6 +47,9 @@ TEST(PosixInputClosed, TheMonthsReadFailsWith6500) {
 // With standard output closed too, both count as devices and the console is
 // interactive: the read still fails, and nothing of the dialogue is seen.
 TEST(PosixInputClosed, WithOutputClosedTooTheReadFailsWith6500) {
+    if (isNodeJsForm()) {
+        GTEST_SKIP() << nodeJsOpensTheNullDevice;
+    }
     Outcome outcome =
         process_runner::run(programCommand(), {Input::closed(), OutputTo::Closed, ErrorTo::Pipe});
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
@@ -46,6 +58,9 @@ TEST(PosixInputClosed, WithOutputClosedTooTheReadFailsWith6500) {
 
 // Standard output on the null device, a real character device: interactive.
 TEST(PosixInputClosed, WithOutputOnTheNullDeviceTheReadFailsWith6500) {
+    if (isNodeJsForm()) {
+        GTEST_SKIP() << nodeJsOpensTheNullDevice;
+    }
     Outcome outcome = process_runner::run(programCommand(),
                                           {Input::closed(), OutputTo::NullDevice, ErrorTo::Pipe});
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);

@@ -85,6 +85,28 @@ process_runner::Command programCommand(process_runner::Environment environment) 
     return command;
 }
 
+bool isNodeJsForm() {
+    std::string program = variable("TARIH_PROGRAM");
+    return (program.empty() ? std::string(TARIH_PROGRAM_PATH) : program).ends_with(".js");
+}
+
+bool isPageForm() { return variable("TARIH_WEB_FORM") == "page"; }
+
+std::string whyNodeJsFormCannotRead(const process_runner::TerminalMode& mode) {
+    if (!isNodeJsForm()) {
+        return "";
+    }
+    if (!mode.canonical) {
+        return "the Node.js form cannot see that the terminal hands over keys as they come "
+               "(Node.js reads no terminal settings), so it reads whole lines";
+    }
+    if (mode.endOfLine != 0) {
+        return "the Node.js form cannot see the terminal's end-of-line key (Node.js reads no "
+               "terminal settings), so only LF ends its line";
+    }
+    return "";
+}
+
 std::string writeRecorder(const process_runner::TemporaryDirectory& directory) {
     std::string record = (directory.path() / recordedArgumentsFile).string();
     std::string script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record + "'\n";
@@ -172,8 +194,11 @@ ranCommand(const char* /*directoryExpression*/, const char* /*recorderExpression
     if (!recorded) {
         return testing::AssertionFailure() << "the interpreter did not run " << commandExpression;
     }
+    // The Node.js form ends the interpreter's options with "--", so that a
+    // command that begins with - or + is still the command.
+    const std::string options = isNodeJsForm() ? "\n-c\n--\n" : "\n-c\n";
     return sameBytes("recorded arguments", "expected arguments", *recorded,
-                     recorder + "\n-c\n" + *command + "\n");
+                     recorder + options + *command + "\n");
 }
 
 } // namespace program_tests

@@ -64,6 +64,20 @@ using dialogue_texts::lettersOf;
 process_runner::Command
 programCommand(process_runner::Environment environment = process_runner::inheritedEnvironment());
 
+// Whether the program under test is the WebAssembly program's Node.js form
+// (a .js file, run by node), whose streams are what Node.js makes of them.
+bool isNodeJsForm();
+
+// Whether the program under test is the page's form, run at a stand-in for
+// the page's terminal (TARIH_WEB_FORM is "page"): a page has no command
+// interpreter, so the closing pause runs nothing.
+bool isPageForm();
+
+// Why the Node.js form cannot be tested at a terminal set so, or "" when
+// it can. Node.js reads a terminal without poll(2) and without its settings
+// (termios), so it reads one in canonical mode with no end-of-line key.
+std::string whyNodeJsFormCannotRead(const process_runner::TerminalMode& mode);
+
 // Writes an executable script "recorder" into the directory that, when run,
 // writes the path it was started by and each of its arguments, one a line,
 // to the file recordedArgumentsFile in the same directory. Returns its path.
@@ -79,8 +93,9 @@ struct RecorderSetUp {
     process_runner::Command command;
 };
 
-// The recorder ran with [recorder, "-c", command] when a command is given,
-// and not at all when none is.
+// The recorder ran with [recorder, "-c", command] when a command is given
+// ([recorder, "-c", "--", command] for the Node.js form), and not at all
+// when none is.
 testing::AssertionResult ranCommand(const char* directoryExpression, const char* recorderExpression,
                                     const char* commandExpression,
                                     const process_runner::TemporaryDirectory& directory,

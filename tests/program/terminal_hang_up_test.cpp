@@ -37,6 +37,10 @@ class PosixTerminalHangUp : public testing::TestWithParam<HangUpCase> {};
 
 TEST_P(PosixTerminalHangUp, RunsNothingOfTheLineNotEnded) {
     const HangUpCase& test = GetParam();
+    if (isNodeJsForm()) {
+        GTEST_SKIP() << "the Node.js form cannot tell a hang-up from the end-of-input key: "
+                        "Node.js has no poll(2), and both make a read give nothing";
+    }
     RecorderSetUp setUp;
     setUp.command.hangUpIgnored = true;
 

@@ -53,6 +53,9 @@ class PosixTerminalLeftover : public testing::TestWithParam<LeftoverCase> {};
 
 TEST_P(PosixTerminalLeftover, TheShellReadsTheLineTypedAfterTheCutOne) {
     const LeftoverCase& test = GetParam();
+    if (std::string why = whyNodeJsFormCannotRead(test.mode); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     RecorderSetUp setUp;
 
     TerminalSession session(fromShell(setUp.command), process_runner::ErrorTo::Pipe, test.mode);

@@ -47,7 +47,9 @@ TEST_P(PosixTerminalPause, RunsTheTrimmedReplyThroughComspec) {
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
     EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
     EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
-    EXPECT_PRED_FORMAT3(ranCommand, directory, environment["COMSPEC"], test.command);
+    // In a page the reply is read and trimmed as anywhere, and runs nothing.
+    const std::optional<std::string> expectedCommand = isPageForm() ? std::nullopt : test.command;
+    EXPECT_PRED_FORMAT3(ranCommand, directory, environment["COMSPEC"], expectedCommand);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -39,6 +39,9 @@ class PosixTerminalSetting : public testing::TestWithParam<SettingCase> {};
 
 TEST_P(PosixTerminalSetting, EachReadGivesOneWholeTypedLine) {
     const SettingCase& test = GetParam();
+    if (std::string why = whyNodeJsFormCannotRead(test.mode); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     RecorderSetUp setUp;
     const auto between = std::chrono::milliseconds(test.keyByKey ? 10 : 0);
 

@@ -1,0 +1,159 @@
+// The host of the program in a web page: all three standard streams are the
+// page's terminal, and the program waits for its typed lines.
+//
+// How a page runs the program
+// ---------------------------
+// The build gives build/web/site/tarih_sorgu.js and tarih_sorgu.wasm. The
+// script defines createTarihSorgu(options), which makes one instance of the
+// program; a run needs a fresh instance, so that nothing carries over:
+//
+//   const program = await createTarihSorgu({terminal});
+//   const code = await program.start();   // 0 after a normal run, 1 after a report
+//
+// options.terminal is the page's terminal:
+//   terminal.write(bytes, stream)
+//                           bytes is a Uint8Array, valid only during the call
+//                           (copy it to keep it): show it at once. Every
+//                           write request of the program is one call. stream
+//                           is 1 for standard output, 2 for standard error;
+//                           a page shows both alike.
+//   terminal.readLine()     returns a Promise of one typed line: resolve it
+//                           with the line's bytes, a Uint8Array WITHOUT its
+//                           line end, when Enter is pressed, or with null for
+//                           the end-of-input key (Ctrl-D) at the start of a
+//                           line. The line discipline (echo, Backspace, Ctrl-Z
+//                           echoed as ^Z and given as byte 26) is the page's.
+//                           A rejected promise is a failed read.
+// A line is bytes, 0 to 255 each, handed to the program as they are; the
+// program's own texts are ASCII. The page decides what a key outside ASCII
+// gives (one byte of its code page, or its UTF-8 bytes), and the echo must
+// show the same as the bytes would show when the program writes them back.
+//
+// program.interrupt() is Ctrl-C while the program waits for a line: the run
+// ends at once, as the platform's default action ends it, with no report and
+// no end-of-run step; nothing more is written, the pending readLine is left
+// unanswered, and start() resolves with interruptedExitCode (130, what a shell
+// shows for a program ended by SIGINT). At any other time it does nothing.
+//
+// start() may be called once per instance. Its promise rejects only when the
+// program itself fails (a fault of the program, not of the dialogue).
+//
+// Other options of emscripten's modules work as usual: wasmBinary (an
+// ArrayBuffer of tarih_sorgu.wasm) for a page that carries the module in
+// itself, locateFile to fetch it from elsewhere.
+//
+// The page has no command interpreter: a command typed at the closing pause
+// is not run (the pause then ends, writing nothing for it).
+
+mergeInto(LibraryManager.library, {
+  $TarihPage__postset:
+      "Module['start'] = TarihPage.start; Module['interrupt'] = TarihPage.interrupt;",
+  $TarihPage__deps: ['malloc'],
+  $TarihPage: {
+    interruptedExitCode: 130,
+    line: null,       // what is left of the typed line kept, a Uint8Array
+    finish: null,     // resolves start()'s promise with the exit code
+    ended: false,
+    started: false,
+    // Thrown by tarih_host_exit to leave the program's code: the run is over.
+    exitSignal: {},
+
+    end: function(code) {
+      if (!TarihPage.ended) {
+        TarihPage.ended = true;
+        TarihPage.finish(code);
+      }
+    },
+
+    start: function() {
+      if (TarihPage.started) {
+        return Promise.reject(new Error('a run of this instance has started already'));
+      }
+      TarihPage.started = true;
+      return new Promise(function(resolve, reject) {
+        TarihPage.finish = resolve;
+        try {
+          // argv: the program's name and the null that ends the list.
+          var argv = _malloc(8 + 12);
+          HEAPU8.set(new TextEncoder().encode('tarih_sorgu\0'), argv + 8);
+          HEAP32[argv >> 2] = argv + 8;
+          HEAP32[(argv >> 2) + 1] = 0;
+          // The program never returns from main: it ends through
+          // tarih_host_exit. An error that escapes is the program's fault.
+          ccall('main', 'number', ['number', 'number'], [1, argv], {async: true})
+              .catch(function(e) { if (e !== TarihPage.exitSignal) reject(e); });
+        } catch (e) {
+          if (e !== TarihPage.exitSignal) reject(e);
+        }
+      });
+    },
+
+    interrupt: function() {
+      if (TarihPage.started && !TarihPage.ended) {
+        TarihPage.end(TarihPage.interruptedExitCode);
+      }
+    },
+  },
+
+  tarih_host_is_character_device: function(stream) { return 1; },
+  tarih_host_is_terminal_input: function() { return 1; },
+  tarih_host_is_stream_input: function() { return 0; },
+
+  tarih_host_write__deps: ['$TarihPage'],
+  tarih_host_write: function(stream, bytes, count) {
+    if (!TarihPage.ended) {
+      Module['terminal'].write(HEAPU8.subarray(bytes, bytes + count), stream);
+    }
+    return count;
+  },
+
+  tarih_host_read: function(area, capacity) { return -1; },
+
+  // The program waits here, its state kept, until the page gives the line;
+  // a run interrupted meanwhile never goes on.
+  tarih_host_read_line__deps: ['$TarihPage'],
+  tarih_host_read_line__sig: 'i',
+  tarih_host_read_line: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var answer = function(length) {
+        if (TarihPage.ended) {
+          return;
+        }
+        try {
+          wakeUp(length);
+        } catch (e) {
+          if (e !== TarihPage.exitSignal) throw e;
+        }
+      };
+      Promise.resolve().then(function() { return Module['terminal'].readLine(); }).then(
+          function(line) {
+            if (line === null) {
+              answer(-1);
+            } else {
+              TarihPage.line = new Uint8Array(line);
+              answer(TarihPage.line.length);
+            }
+          },
+          function() { answer(-2); });
+    });
+  },
+
+  tarih_host_take_line__deps: ['$TarihPage'],
+  tarih_host_take_line: function(area, count) {
+    HEAPU8.set(TarihPage.line.subarray(0, count), area);
+    TarihPage.line = TarihPage.line.subarray(count);
+  },
+
+  tarih_host_drop_line__deps: ['$TarihPage'],
+  tarih_host_drop_line: function() {
+    TarihPage.line = null;
+  },
+
+  tarih_host_run_command: function(text, length) { return -1; },
+
+  tarih_host_exit__deps: ['$TarihPage'],
+  tarih_host_exit: function(code) {
+    TarihPage.end(code & 255);
+    throw TarihPage.exitSignal;
+  },
+});

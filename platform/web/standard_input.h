@@ -1,0 +1,13 @@
+// What the files of the web backend share about standard input: the typed
+// line at a terminal.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::web {
+
+// One typed line as a console hands it over: ended by CR LF, or its first
+// capacity bytes when it is longer.
+int32_t readTerminal(char* area, int32_t capacity);
+
+} // namespace platform::web
