@@ -1,11 +1,12 @@
-// Prints the console cases that the page runs, as JSON on standard output,
-// for the browser tests (tests/web_console): for each case its name, its
-// steps, every line of the screen the user must see from the banner on, and
+// Prints the console cases that the page runs, as JSON, into the file named
+// by its argument (on standard output without one), for the browser tests (tests/web_console): for
+// each case its name, its steps, every line of the screen the user must see from the banner on, and
 // the exit code the page must show.
 #include "tests/console_cases/console_cases.h"
 #include "tests/support/dialogue_texts.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -42,7 +43,7 @@ std::string list(const console_cases::Lines& lines) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace console_cases;
     const Lines banner(std::begin(dialogue_texts::bannerRows),
                        std::end(dialogue_texts::bannerRows));
@@ -61,6 +62,13 @@ int main() {
                std::to_string(test.browserExitCode ? *test.browserExitCode : test.exitCode) + "}";
     }
     out += "\n]\n";
+    if (argc > 1) {
+        std::ofstream file(argv[1], std::ios::binary);
+        file << out;
+        file.close();
+        return file.good() ? 0 : 1;
+    }
     std::cout << out;
+    std::cout.flush();
     return std::cout.good() ? 0 : 1;
 }

@@ -55,4 +55,7 @@ page = page.replace(/<meta http-equiv="Content-Security-Policy" content="[^"]*">
 if (/<(script|link)[^>]+(src|href)="(?!data:)/.test(page)) {
   throw new Error('the page still names a file of the site');
 }
+// xterm.js's licence goes with its code.
+const licence = read('xterm.LICENSE.txt').replaceAll('--', '- -').trim();
+page = page.replace('<head>', `<head>\n<!-- xterm.js, inside this page:\n${licence}\n-->`);
 fs.writeFileSync(output, page);
