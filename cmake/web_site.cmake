@@ -73,3 +73,21 @@ add_dependencies(web_site ${TARIH_WEB_PROGRAM_TARGET})
 if(TARIH_BUILD_TESTS)
     add_subdirectory(${PROJECT_SOURCE_DIR}/tests/web_console ${CMAKE_BINARY_DIR}/tests/web_console)
 endif()
+
+# The site as a package, tarih-sorgu-<version>-web.zip in the build folder
+# (`cmake --build build/web --target web_package`): one folder with the
+# site, README.txt and LICENSE.txt, made by cmake/web_zip.cmake with fixed
+# modes, sorted entries and the time of the last commit, so that one commit
+# gives the same bytes anywhere (packaging/check_reproducible).
+configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY)
+set(web_package_name tarih-sorgu-${PROJECT_VERSION}-web)
+set(web_package ${CMAKE_BINARY_DIR}/${web_package_name}.zip)
+set(web_package_files ${site_files} ${program_files} ${TARIH_WEB_SITE}/tarih_sorgu.html
+    ${CMAKE_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+add_custom_command(OUTPUT ${web_package}
+    COMMAND ${CMAKE_COMMAND} -D "name=${web_package_name}" -D "zip=${web_package}"
+            -D "source=${PROJECT_SOURCE_DIR}" -D "files=${web_package_files}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+    DEPENDS ${web_package_files} ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake web_site
+    VERBATIM)
+add_custom_target(web_package DEPENDS ${web_package})
