@@ -12,7 +12,6 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     endif()
     set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
 endif()
-string(TIMESTAMP date "%Y-%m-%d %H:%M:%S UTC" UTC)
 
 get_filename_component(output_directory "${zip}" DIRECTORY)
 set(staging "${output_directory}/package-staging")
@@ -30,8 +29,10 @@ foreach(file IN LISTS files)
 endforeach()
 list(SORT entries)
 file(REMOVE "${zip}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC
-                        "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip "--mtime=${date}" -- ${entries}
+# With SOURCE_DATE_EPOCH, and no --mtime, every time an entry carries is
+# that one: --mtime would leave the files' own access and change times in.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env TZ=UTC "SOURCE_DATE_EPOCH=$ENV{SOURCE_DATE_EPOCH}"
+                        "${CMAKE_COMMAND}" -E tar cf "${zip}" --format=zip -- ${entries}
                 WORKING_DIRECTORY "${staging}" RESULT_VARIABLE failed)
 file(REMOVE_RECURSE "${staging}")
 if(failed)
