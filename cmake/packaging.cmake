@@ -81,9 +81,16 @@ else()
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION misc)
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+    # The .deb's Depends comes from dpkg-shlibdeps. Without it the package
+    # would claim to need nothing, so the optimised build, which is what is
+    # shipped, stops here; a build that is never packaged says so instead.
     find_program(TARIH_DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(TARIH_DPKG_SHLIBDEPS)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    elseif(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CMAKE_CROSSCOMPILING
+           AND NOT TARIH_DEB_WITHOUT_DEPENDS)
+        message(FATAL_ERROR "dpkg-shlibdeps not found: install the package dpkg-dev, "
+                            "which computes the .deb's Depends")
     else()
         message(STATUS "dpkg-shlibdeps not found (package dpkg-dev): the .deb gets no Depends")
     endif()

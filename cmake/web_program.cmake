@@ -20,6 +20,9 @@ add_library(tarih_web_program OBJECT
     platform/web/typed_line.cpp
 )
 target_link_libraries(tarih_web_program PUBLIC tarih_core)
+# As the native program: it throws nothing and asks no type at run time.
+target_compile_options(tarih_core PRIVATE -fno-exceptions -fno-rtti)
+target_compile_options(tarih_web_program PRIVATE -fno-exceptions -fno-rtti)
 
 set(web_host_directory ${PROJECT_SOURCE_DIR}/platform/web)
 

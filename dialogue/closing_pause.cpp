@@ -16,36 +16,47 @@ constexpr int32_t noMemory = 6700;
 
 bool isBlankOrTab(char b) { return b == ' ' || b == '\t'; }
 
-// At a console one request gives the typed line with its CR LF. Of a longer
-// line only its first bytes count; the rest is dropped here, before the
-// command runs, so that neither the command nor the program's parent reads
-// it as input of its own. A longer line that never ended (the terminal hung
-// up first) is no reply: the user did not send it.
+// At a console one request gives the typed line with its CR LF. A line that
+// does not fit the request (its first bytes came, or a line of one
+// character less than the request, which comes with its CR alone) is no
+// reply: a cut command could do something other than what was typed. Its
+// rest is dropped here, before anything runs, so that neither a command nor
+// the program's parent reads it as input of its own. A longer line that
+// never ended (the terminal hung up first) is no reply either: the user did
+// not send it.
 int32_t readReplyFromConsole(char* area, int32_t capacity) {
     int32_t count = console::readStandardInput(area, capacity);
     if (!console::discardRestOfInputLine()) {
+        return 0;
+    }
+    if (count == capacity && area[capacity - 1] != '\n') {
         return 0;
     }
     return count >= 2 ? count - 2 : 0;
 }
 
 // From a file or a pipe the reply comes through the input buffer, after what
-// the last READ left there. Bytes beyond the capacity are dropped.
+// the last READ left there. A line longer than the capacity is read to its
+// end and is no reply.
 int32_t readReplyFromBuffer(char* area, int32_t capacity) {
     int32_t length = 0;
+    bool tooLong = false;
     for (;;) {
         char b = console::takeInputByte();
         if (b == '\r') {
             console::takeInputByte(); // normally the LF of the pair
-            return length;
+            break;
         }
         if (b == '\n') {
-            return length;
+            break;
         }
         if (length < capacity) {
             area[length++] = b;
+        } else {
+            tooLong = true;
         }
     }
+    return tooLong ? 0 : length;
 }
 
 } // namespace
@@ -83,7 +94,9 @@ void closingPause(const char* message, int32_t length) {
         --n;
     }
     // A command takes at least two characters; one alone counts as Enter.
-    if (n >= 2) {
+    // The interpreter takes its text up to a zero byte, so a reply that
+    // holds one would run only its first part: it runs nothing.
+    if (n >= 2 && std::memchr(reply, 0, static_cast<std::size_t>(n)) == nullptr) {
         runCommand(reply, n);
     }
 }

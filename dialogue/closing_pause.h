@@ -10,10 +10,13 @@ constexpr int32_t replyCapacity = 128;
 
 // Ends the open result line, writes the message with its line end, waits for
 // the reply and runs it through the command interpreter if it is at least
-// two characters long once its trailing blanks and tabs are gone.
+// two characters long once its trailing blanks and tabs are gone and holds
+// no zero byte.
 void closingPause(const char* message, int32_t length);
 
 // Reads the reply without its line end: its length, from 0 to the capacity.
+// A line that does not fit the capacity is read and dropped whole, and gives
+// 0: nothing of it runs.
 int32_t readReplyLine(char* area, int32_t capacity);
 
 // Runs the text through the system's command interpreter and waits for it:

@@ -48,7 +48,9 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count);
 
 // One read request of at most capacity bytes from standard input: the number
 // of bytes read, 0 at the end of input, or -1 for a failed read. At a
-// terminal one request gives at most one typed line, ended by CR LF.
+// terminal one request gives at most one typed line, ended by CR LF. Of a
+// longer line it gives the first capacity bytes, and never a LF as the last
+// of them: that would pass for the line's end.
 int32_t readInput(char* area, int32_t capacity);
 
 // A console line longer than the request leaves its rest in the console for

@@ -157,6 +157,14 @@ constexpr char lineFeed = '\n';
 // request gives the end of input that followed it.
 bool streamEndOwed = false;
 
+// What standard input is, asked at the first request that needs to know: it
+// stays what it was at start-up. One thread reads it, so nothing guards it.
+enum class Answer : uint8_t { NotAsked, Yes, No };
+Answer fromTerminal = Answer::NotAsked;
+Answer fromStream = Answer::NotAsked;
+
+Answer answerOf(bool yes) { return yes ? Answer::Yes : Answer::No; }
+
 bool isStream(int descriptor) {
     struct stat info {};
     return fstat(descriptor, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
@@ -172,8 +180,10 @@ bool isStream(int descriptor) {
 // at its end) keeps its block as it came.
 [[gnu::cold, gnu::noinline]] int32_t completeStreamLine(char* area, ssize_t count,
                                                         int32_t capacity) {
-    static const bool fromStream = isStream(STDIN_FILENO);
-    if (!fromStream) {
+    if (fromStream == Answer::NotAsked) {
+        fromStream = answerOf(isStream(STDIN_FILENO));
+    }
+    if (fromStream == Answer::No) {
         return static_cast<int32_t>(count);
     }
     while (count < capacity && area[count - 1] != lineFeed) {
@@ -193,9 +203,11 @@ bool isStream(int descriptor) {
 } // namespace
 
 int32_t readInput(char* area, int32_t capacity) {
-    // Standard input stays what it was at start-up: asked once, not per block.
-    static const bool fromTerminal = posix::isTerminalInput();
-    if (fromTerminal) {
+    // Asked once, not per block.
+    if (fromTerminal == Answer::NotAsked) {
+        fromTerminal = answerOf(posix::isTerminalInput());
+    }
+    if (fromTerminal == Answer::Yes) {
         return posix::readTerminal(area, capacity);
     }
     if (streamEndOwed) {

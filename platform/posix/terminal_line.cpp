@@ -7,10 +7,12 @@
 // end-of-input key (Ctrl-D) is pressed in mid-line. A terminal in
 // non-canonical mode hands over keys as they come, and with VMIN 0 a
 // request may give nothing yet. So requests are made until the line's end
-// has come: in canonical mode for as much as the area holds, otherwise one
-// byte at a time, so that nothing typed after the line is taken from the
-// terminal. In non-canonical mode CR ends a line as well as LF: a terminal
-// that hands CR through (ICRNL off) gives it for Enter.
+// has come: in canonical mode for the whole typed line, held here and
+// handed over as far as the area holds (a line feed quoted into the line
+// with Ctrl-V is then never taken for its end), otherwise one byte at a
+// time, so that nothing typed after the line is taken from the terminal.
+// In non-canonical mode CR ends a line as well as LF: a terminal that hands
+// CR through (ICRNL off) gives it for Enter.
 //
 // The end-of-input key at the start of a line is the end of input (0). In
 // mid-line (Ctrl-D twice) it ends the line: the text so far is the whole
@@ -100,15 +102,50 @@ bool hungUp() {
     return events > 0 && (events & POLLHUP) != 0;
 }
 
-// One request for the next bytes of the line: in canonical mode for as many
-// as there is room for, since the terminal never hands over more than the
-// line; otherwise for one. The bytes read, -1 for a failed request, and 0
-// for the end-of-input key or a hang-up: a terminal that has nothing yet is
-// waited for.
+// In canonical mode the typed line is read whole: one request as large as
+// the terminal's line gives all of it, up to its end. Its first bytes are
+// handed over, and the rest is held here for the requests after, so that
+// only the real end of a line counts as one. A line feed put into the line
+// with its quote key (Ctrl-V) is no line end, wherever a request of the
+// program's own size would have cut the line.
+constexpr std::size_t terminalLineSize = 4096;
+char typedLine[terminalLineSize];
+std::size_t heldFrom = 0;
+std::size_t heldTo = 0;
+bool heldEndsLine = false; // the held bytes run to the end of the line
+
+// Whether the bytes that readPiece gave last end the line.
+bool pieceEndsLine = false;
+
+ssize_t handHeld(char* at, std::size_t room) {
+    std::size_t n = heldTo - heldFrom < room ? heldTo - heldFrom : room;
+    for (std::size_t i = 0; i < n; ++i) {
+        at[i] = typedLine[heldFrom + i];
+    }
+    heldFrom += n;
+    pieceEndsLine = heldFrom == heldTo && heldEndsLine;
+    return static_cast<ssize_t>(n);
+}
+
+// One request for the next bytes of the line: in canonical mode what is left
+// of the typed line, as much as there is room for; otherwise one byte. The
+// bytes read, -1 for a failed request, and 0 for the end-of-input key or a
+// hang-up: a terminal that has nothing yet is waited for.
 ssize_t readPiece(char* at, std::size_t room) {
+    if (heldFrom < heldTo) {
+        return handHeld(at, room);
+    }
     for (;;) {
-        ssize_t n = readOnce(at, mode.canonical ? room : 1);
+        const bool wholeLine = mode.canonical;
+        ssize_t n = wholeLine ? readOnce(typedLine, sizeof typedLine) : readOnce(at, 1);
+        if (n > 0 && wholeLine) {
+            heldFrom = 0;
+            heldTo = static_cast<std::size_t>(n);
+            heldEndsLine = endsLine(typedLine[n - 1]);
+            return handHeld(at, room);
+        }
         if (n != 0) {
+            pieceEndsLine = n > 0 && endsLine(at[0]);
             return n;
         }
         readMode();
@@ -158,10 +195,17 @@ int32_t readTerminal(char* area, int32_t capacity) {
             return endLine(area, length, capacity);
         }
         length += static_cast<int32_t>(n);
-        if (endsLine(area[length - 1])) {
+        if (pieceEndsLine) {
             return endLine(area, length - 1, capacity);
         }
         if (length == capacity) {
+            // A full request that ends in LF is a line that ended there. A
+            // quoted LF that falls on that byte is in the line, and so it
+            // is handed over as the CR a console gives in its place for a
+            // line that does not fit.
+            if (area[capacity - 1] == lineFeed) {
+                area[capacity - 1] = carriageReturn;
+            }
             lineCut = true;
             return capacity;
         }
@@ -194,7 +238,7 @@ bool discardRestOfInputLine() {
         if (n == 0) {
             return posix::mode.canonical && !posix::hungUp();
         }
-        if (posix::endsLine(rest[n - 1])) {
+        if (posix::pieceEndsLine) {
             return true;
         }
     }

@@ -8,7 +8,10 @@
 // program; a run needs a fresh instance, so that nothing carries over:
 //
 //   const program = await createTarihSorgu({terminal});
-//   const code = await program.start();   // 0 after a normal run, 1 after a report
+//   const code = await program.start();
+//
+// The exit code is 0 after a normal run, 1 after a run-time error report,
+// 255 when the program has no memory at start-up, 130 after the interrupt.
 //
 // options.terminal is the page's terminal:
 //   terminal.write(bytes, stream)
@@ -23,11 +26,15 @@
 //                           the end-of-input key (Ctrl-D) at the start of a
 //                           line. The line discipline (echo, Backspace, Ctrl-Z
 //                           echoed as ^Z and given as byte 26) is the page's.
-//                           A rejected promise is a failed read.
-// A line is bytes, 0 to 255 each, handed to the program as they are; the
-// program's own texts are ASCII. The page decides what a key outside ASCII
-// gives (one byte of its code page, or its UTF-8 bytes), and the echo must
-// show the same as the bytes would show when the program writes them back.
+//                           A rejected promise is a failed read. The next
+//                           readLine comes only after the last has settled.
+// A line is bytes, 0 to 255 each, handed to the program as they are, with
+// no conversion; the program's own texts are ASCII, and a line's length is
+// counted in bytes (a line of more than 130 bytes at a question is 6407). A
+// key outside ASCII (a Turkish letter) goes into the line as its UTF-8
+// bytes, as at a Linux terminal, and its echo is that character; Backspace
+// removes the last character whole, all of its bytes. The page may cap a
+// line's length, as a Linux terminal does at 4095 bytes.
 //
 // program.interrupt() is Ctrl-C while the program waits for a line: the run
 // ends at once, as the platform's default action ends it, with no report and
@@ -35,7 +42,8 @@
 // unanswered, and start() resolves with interruptedExitCode (130, what a shell
 // shows for a program ended by SIGINT). At any other time it does nothing.
 //
-// start() may be called once per instance. Its promise rejects only when the
+// start() may be called once per instance (run() is the module's own, and
+// is not for a page). Its promise rejects only when the
 // program itself fails (a fault of the program, not of the dialogue).
 //
 // Other options of emscripten's modules work as usual: wasmBinary (an
@@ -43,7 +51,11 @@
 // itself, locateFile to fetch it from elsewhere.
 //
 // The page has no command interpreter: a command typed at the closing pause
-// is not run (the pause then ends, writing nothing for it).
+// is not run (the pause then ends, writing nothing for it). So that the page
+// can say so outside the terminal, the program calls
+//   terminal.commandNotRun(bytes)   (optional) with the command it would
+//                           have run, a Uint8Array valid during the call;
+//                           a reply that holds no command calls nothing.
 
 mergeInto(LibraryManager.library, {
   $TarihPage__postset:
@@ -149,7 +161,12 @@ mergeInto(LibraryManager.library, {
     TarihPage.line = null;
   },
 
-  tarih_host_run_command: function(text, length) { return -1; },
+  tarih_host_run_command: function(text, length) {
+    if (typeof Module['terminal'].commandNotRun === 'function') {
+      Module['terminal'].commandNotRun(HEAPU8.subarray(text, text + length));
+    }
+    return -1;
+  },
 
   tarih_host_exit__deps: ['$TarihPage'],
   tarih_host_exit: function(code) {

@@ -61,11 +61,18 @@ int32_t readTerminal(char* area, int32_t capacity) {
         lineLeft = length;
     }
     // Text that fills the area and goes on, or ends exactly at its end, is
-    // handed over without its line end: the line end's CR would not fit.
+    // handed over without its line end: the line end's CR would not fit. A
+    // full request that ends in LF is a line that ended there, so a line
+    // feed typed into the line (quoted, at a terminal) that falls on that
+    // byte is handed over as the CR a console gives in its place for a line
+    // that does not fit.
     if (lineLeft >= capacity) {
         tarih_host_take_line(area, capacity);
         lineLeft -= capacity;
         lineCut = true;
+        if (area[capacity - 1] == lineFeed) {
+            area[capacity - 1] = carriageReturn;
+        }
         return capacity;
     }
     int32_t length = lineLeft;

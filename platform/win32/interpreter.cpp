@@ -5,8 +5,7 @@
 #include "platform/win32/environment_block.h"
 
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <cstring>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -15,58 +14,69 @@ namespace platform {
 
 namespace {
 
-bool isExistingFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool isExistingFile(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool isDirectory(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool isDirectory(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The file of that name in the directory, when it is there.
-std::string fileIn(std::string directory, const std::string& name) {
-    if (directory.empty()) {
-        return {};
+// A file's path, as long as the system's file calls take one.
+using PathArea = char[MAX_PATH];
+
+// The file of that name in the directory (length bytes at directory), when
+// it is there: its path is then in the area. A directory whose path and
+// name do not fit a path holds no file that could be opened.
+bool fileIn(const char* directory, std::size_t length, const char* name, PathArea& area) {
+    if (length == 0) {
+        return false;
     }
-    if (directory.back() != '\\' && directory.back() != '/') {
-        directory += '\\';
+    const bool separated = directory[length - 1] == '\\' || directory[length - 1] == '/';
+    const std::size_t nameLength = std::strlen(name);
+    if (length + (separated ? 0 : 1) + nameLength + 1 > sizeof area) {
+        return false;
     }
-    std::string candidate = directory + name;
-    return isExistingFile(candidate) ? candidate : std::string{};
+    std::memcpy(area, directory, length);
+    if (!separated) {
+        area[length++] = '\\';
+    }
+    std::memcpy(area + length, name, nameLength + 1);
+    return isExistingFile(area);
 }
 
-std::string systemDirectory() {
+bool fileInSystemDirectory(const char* name, PathArea& area) {
     char directory[MAX_PATH];
     UINT length = GetSystemDirectoryA(directory, sizeof directory);
     if (length == 0 || length >= sizeof directory) {
-        return {};
+        return false;
     }
-    return {directory, length};
+    return fileIn(directory, length, name, area);
 }
 
 // The fallback interpreter's name, looked for in the directories of PATH, in
-// order, and then in the system directory. Not in the current directory:
-// a file of that name that someone left where the program is started must
-// not be run in the system's place. Empty when it is nowhere.
-std::string findFallback(const std::string& name) {
+// order, and then in the system directory: its path then in the area. Not
+// in the current directory: a file of that name that someone left where the
+// program is started must not be run in the system's place.
+bool findFallback(const char* name, PathArea& area) {
     const char* path = win32::environmentValue("PATH");
-    std::string_view directories = path != nullptr ? path : "";
-    while (!directories.empty()) {
-        std::size_t end = directories.find(';');
-        std::string directory(directories.substr(0, end));
-        directories =
-            end == std::string_view::npos ? std::string_view{} : directories.substr(end + 1);
-        if (directory.size() >= 2 && directory.front() == '"' && directory.back() == '"') {
-            directory = directory.substr(1, directory.size() - 2);
+    for (const char* start = path; start != nullptr && *start != 0;) {
+        const char* end = std::strchr(start, ';');
+        std::size_t length =
+            end != nullptr ? static_cast<std::size_t>(end - start) : std::strlen(start);
+        const char* directory = start;
+        if (length >= 2 && directory[0] == '"' && directory[length - 1] == '"') {
+            ++directory;
+            length -= 2;
         }
-        std::string file = fileIn(directory, name);
-        if (!file.empty()) {
-            return file;
+        if (fileIn(directory, length, name, area)) {
+            return true;
         }
+        start = end != nullptr ? end + 1 : nullptr;
     }
-    return fileIn(systemDirectory(), name);
+    return fileInSystemDirectory(name, area);
 }
 
 // A start that failed because the file is not there or may not be opened:
@@ -104,54 +114,79 @@ struct Started {
     HANDLE process;
 };
 
-// Starts the file with the command line on the program's own console, with
-// its environment, its current directory and its inheritable handles.
-Started startInterpreter(const std::string& file, std::string commandText) {
+// Starts the file with the command line "<name> /c <text>" on the program's
+// own console, with its environment, its current directory and its
+// inheritable handles.
+Started startInterpreter(const char* file, const char* name, const char* text, int32_t length) {
+    constexpr char option[] = " /c ";
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t size =
+        nameLength + (sizeof option - 1) + static_cast<std::size_t>(length) + 1;
+    // The command line may be written to by the call: it is our own copy.
+    auto* commandLine = static_cast<char*>(allocate(size));
+    if (commandLine == nullptr) {
+        return {false, ERROR_NOT_ENOUGH_MEMORY, nullptr};
+    }
+    std::memcpy(commandLine, name, nameLength);
+    std::memcpy(commandLine + nameLength, option, sizeof option - 1);
+    std::memcpy(commandLine + nameLength + sizeof option - 1, text,
+                static_cast<std::size_t>(length));
+    commandLine[size - 1] = 0;
+
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    // The command line buffer may be written to by the call: it is our copy.
-    if (!CreateProcessA(file.c_str(), commandText.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        nullptr, &startup, &started)) {
-        return {false, GetLastError(), nullptr};
+    BOOL ok = CreateProcessA(file, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &started);
+    DWORD error = ok ? NO_ERROR : GetLastError();
+    release(commandLine);
+    if (!ok) {
+        return {false, error, nullptr};
     }
     CloseHandle(started.hThread);
     return {true, NO_ERROR, started.hProcess};
 }
 
-} // namespace
+// While the command runs, Ctrl-C and Ctrl-Break are meant for it alone: the
+// console sends them to every process on it, and this handler tells the
+// system that the program has dealt with them, so that it waits on for the
+// command. The command starts with the system's default handling.
+BOOL WINAPI leaveKeyToCommand(DWORD /*event*/) { return TRUE; }
 
-int32_t runCommandInterpreter(const char* text, int32_t length) {
-    std::string command(text, static_cast<std::size_t>(length));
-    Started started{false, ERROR_FILE_NOT_FOUND, nullptr};
-
+Started startWithFallback(const char* text, int32_t length) {
     // A COMSPEC that names a directory names no file: it is passed over like
     // a missing one.
     const char* comspec = win32::environmentValue("COMSPEC");
     if (comspec != nullptr && *comspec != 0 && !isDirectory(comspec)) {
-        started = startInterpreter(comspec, std::string(comspec) + " /c " + command);
-        if (!started.ok && !isNotFoundOrDenied(started.error)) {
-            return -1; // the file is there but cannot be started: no fallback
+        Started started = startInterpreter(comspec, comspec, text, length);
+        if (started.ok || !isNotFoundOrDenied(started.error)) {
+            return started; // started, or there but not to be started: no fallback
         }
     }
-    if (!started.ok) {
-        // Bit 31 of the version is set outside the NT family.
-        const bool ntFamily = (GetVersion() & 0x80000000u) == 0;
-        const std::string name = ntFamily ? "cmd.exe" : "command.com";
-        std::string file = findFallback(name);
-        if (file.empty()) {
-            return -1;
-        }
-        started = startInterpreter(file, name + " /c " + command);
-        if (!started.ok) {
-            return -1;
-        }
+    // Bit 31 of the version is set outside the NT family.
+    const bool ntFamily = (GetVersion() & 0x80000000u) == 0;
+    const char* name = ntFamily ? "cmd.exe" : "command.com";
+    PathArea file;
+    if (!findFallback(name, file)) {
+        return {false, ERROR_FILE_NOT_FOUND, nullptr};
     }
+    return startInterpreter(file, name, text, length);
+}
 
+} // namespace
+
+int32_t runCommandInterpreter(const char* text, int32_t length) {
+    const bool handling = SetConsoleCtrlHandler(leaveKeyToCommand, TRUE) != 0;
+    Started started = startWithFallback(text, length);
     DWORD status = 0;
-    bool waited = WaitForSingleObject(started.process, INFINITE) == WAIT_OBJECT_0 &&
+    bool waited = started.ok && WaitForSingleObject(started.process, INFINITE) == WAIT_OBJECT_0 &&
                   GetExitCodeProcess(started.process, &status);
-    CloseHandle(started.process);
+    if (started.ok) {
+        CloseHandle(started.process);
+    }
+    if (handling) {
+        SetConsoleCtrlHandler(leaveKeyToCommand, FALSE);
+    }
     return waited ? static_cast<int32_t>(status) : -1;
 }
 

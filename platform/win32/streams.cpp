@@ -77,20 +77,84 @@ namespace {
 // next reader, cmd.exe after the program, would find it.
 bool consoleLineCut = false;
 
-// Standard input stays what it was at start-up, so this is asked once, and
-// only when a read filled its area without reaching a line end: a file's
-// every full block would otherwise pay for it.
+// Standard input stays what it was at start-up, so whether it is a console
+// is asked once, at the first read.
+enum class InputKind { NotAskedYet, Console, Other };
+InputKind inputKind = InputKind::NotAskedYet;
+
 [[gnu::noinline]] bool inputIsConsole(HANDLE input) {
-    static const bool console = [input] {
+    if (inputKind == InputKind::NotAskedYet) {
         DWORD mode = 0;
-        return GetConsoleMode(input, &mode) != 0;
-    }();
-    return console;
+        inputKind = GetConsoleMode(input, &mode) != 0 ? InputKind::Console : InputKind::Other;
+    }
+    return inputKind == InputKind::Console;
+}
+
+// Whether the console hands over keys as they come: its line input is off,
+// as a parent may leave it. Asked at each read, since the parent decides.
+bool keysAsTheyCome(HANDLE input) {
+    DWORD mode = 0;
+    return GetConsoleMode(input, &mode) != 0 && (mode & ENABLE_LINE_INPUT) == 0;
+}
+
+// A console with line input ends its line with CR LF, and its request of N
+// bytes gives a longer line's first N bytes: a line of N-1 characters
+// therefore arrives as those and the CR, and its LF comes with the next
+// request.
+bool lineFeedOwed = false;
+
+// The line's text is area[0, length): CR LF follows it, or the CR alone when
+// only that fits.
+int32_t endKeyLine(char* area, int32_t length, int32_t capacity) {
+    area[length] = '\r';
+    if (length + 1 == capacity) {
+        lineFeedOwed = true;
+        return capacity;
+    }
+    area[length + 1] = '\n';
+    return length + 2;
+}
+
+// A line from a console whose line input is off, which hands over keys as
+// they come and Enter as a CR alone: collected a key at a time up to its
+// Enter, so that nothing typed after the line is taken, and handed over as
+// a console with line input hands it over. A line longer than the area
+// gives its first bytes, and its rest stays for the discard.
+[[gnu::cold, gnu::noinline]] int32_t readKeyLine(HANDLE input, char* area, int32_t capacity) {
+    if (lineFeedOwed) {
+        lineFeedOwed = false;
+        area[0] = '\n';
+        return 1;
+    }
+    int32_t length = 0;
+    for (;;) {
+        char key = 0;
+        DWORD got = 0;
+        if (!ReadFile(input, &key, 1, &got, nullptr)) {
+            return -1;
+        }
+        if (got == 0) {
+            return length == 0 ? 0 : endKeyLine(area, length, capacity);
+        }
+        if (key == '\r' || key == '\n') {
+            return endKeyLine(area, length, capacity);
+        }
+        area[length++] = key;
+        if (length == capacity) {
+            consoleLineCut = true;
+            return capacity;
+        }
+    }
 }
 
 // After a pipe's last line that had no line end came alone, the next request
 // gives the end of input that followed it.
 bool pipeEndOwed = false;
+
+// Whether standard input is a pipe, asked at the first read that stops short.
+// One thread reads it, so nothing guards what was found.
+enum class Answer : uint8_t { NotAsked, Yes, No };
+Answer fromPipe = Answer::NotAsked;
 
 // A read that gave got bytes (0 < got < capacity) and no line end at their
 // end. From a pipe, further requests fill the rest of the area until the
@@ -101,8 +165,10 @@ bool pipeEndOwed = false;
 // over. Anything else keeps its block as it came.
 [[gnu::cold, gnu::noinline]] int32_t completePipeLine(HANDLE input, char* area, DWORD got,
                                                       int32_t capacity) {
-    static const bool fromPipe = GetFileType(input) == FILE_TYPE_PIPE;
-    if (!fromPipe) {
+    if (fromPipe == Answer::NotAsked) {
+        fromPipe = GetFileType(input) == FILE_TYPE_PIPE ? Answer::Yes : Answer::No;
+    }
+    if (fromPipe == Answer::No) {
         return static_cast<int32_t>(got);
     }
     const auto size = static_cast<DWORD>(capacity);
@@ -132,6 +198,9 @@ int32_t readInput(char* area, int32_t capacity) {
     if (pipeEndOwed) {
         pipeEndOwed = false;
         return 0;
+    }
+    if (capacity >= 2 && inputIsConsole(input) && keysAsTheyCome(input)) {
+        return readKeyLine(input, area, capacity);
     }
     if (!ReadFile(input, area, static_cast<DWORD>(capacity), &got, nullptr)) {
         // The writer of a pipe has closed its end: that is the end of input.

@@ -48,7 +48,11 @@ constexpr unsigned everywhere = WineConsole | LinuxTerminal | Browser;
 // where a terminal leaves it at the end of the last.
 const std::string digits130 = std::string(129, '0') + "3"; // rows of 80 and 50
 const std::string digits131 = std::string(130, '0') + "3"; // rows of 80 and 51
-const std::string reply150 = "echo " + lettersOf(145);     // runs "echo " and 121 letters
+const std::string reply126 = "echo " + lettersOf(121);     // fits: runs
+const std::string reply127 = "echo " + lettersOf(122);     // does not fit: runs nothing
+const std::string reply150 = "echo " + lettersOf(145);
+// Writes "started", then waits about 9 s, far longer than the key takes.
+const std::string waitingCommand = "echo started& ping -n 10 127.0.0.1 >nul& echo late";
 
 // The end of the run on a whole dialogue with month 3 and day 25: the
 // result, the pause's message and what was typed there.
@@ -183,13 +187,27 @@ std::vector<Case> table() {
          Lines{Q1, "3", Q2, "25"} + koc({"echo hi", "hi", "", ""}),
          0,
          everywhere,
-         Lines{Q1, "3", Q2, "25"} + koc({"echo hi", "", ""})},
-        {"ReplyOf150Characters",
-         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply150 + "\r"}},
-         Lines{Q1, "3", Q2, "25"} + koc({reply150, lettersOf(121), "", ""}),
+         Lines{Q1, "3", Q2, "25"} + koc({"echo hi", "", ""}),
+         std::nullopt,
+         "echo hi"},
+        {"ReplyOf126Characters",
+         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply126 + "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({reply126, lettersOf(121), "", ""}),
          0,
          everywhere,
-         Lines{Q1, "3", Q2, "25"} + koc({reply150, "", ""})},
+         Lines{Q1, "3", Q2, "25"} + koc({reply126, "", ""}),
+         std::nullopt,
+         reply126},
+        {"ReplyOf127Characters",
+         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply127 + "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({reply127, "", ""}),
+         0,
+         everywhere},
+        {"ReplyOf150Characters",
+         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply150 + "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({reply150, "", ""}),
+         0,
+         everywhere},
         // Nothing shows after the READ's line end: no report, no line end of
         // the end of the run. (A Linux terminal echoes the key as ^C.)
         {"CtrlCAtMonth", {{Q1n, "\x03"}}, {Q1, ""}, 0, WineConsole | Browser, std::nullopt, 130},
@@ -200,6 +218,14 @@ std::vector<Case> table() {
          WineConsole | Browser,
          std::nullopt,
          130},
+        // Ctrl-C while the pause's command runs ends wine's cmd.exe, and with
+        // it its ping; the program lives on and ends its run as usual, with
+        // the line end of the end of the run.
+        {"CtrlCInCommand",
+         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, waitingCommand + "\r"}, {"started\n", "\x03"}},
+         Lines{Q1, "3", Q2, "25"} + koc({waitingCommand, "started", "", ""}),
+         0,
+         WineConsole},
     };
 }
 

@@ -47,6 +47,8 @@ struct Case {
     // code, these.
     std::optional<Lines> browserLines = std::nullopt;
     std::optional<int> browserExitCode = std::nullopt;
+    // The command that the page names as not run, where a console runs one.
+    std::optional<std::string> commandNotRunInBrowser = std::nullopt;
 };
 
 // The report of a READ's error as it shows: an empty line, the line with

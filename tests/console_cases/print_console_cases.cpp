@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
         }
         const Lines& lines = test.browserLines ? *test.browserLines : test.lines;
         out += "],\n \"lines\": " + list(banner + Lines{""} + lines) + ",\n \"exitCode\": " +
-               std::to_string(test.browserExitCode ? *test.browserExitCode : test.exitCode) + "}";
+               std::to_string(test.browserExitCode ? *test.browserExitCode : test.exitCode) +
+               ",\n \"commandNotRun\": " +
+               (test.commandNotRunInBrowser ? quoted(*test.commandNotRunInBrowser) : "null") + "}";
     }
     out += "\n]\n";
     if (argc > 1) {

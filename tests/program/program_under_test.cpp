@@ -194,11 +194,8 @@ ranCommand(const char* /*directoryExpression*/, const char* /*recorderExpression
     if (!recorded) {
         return testing::AssertionFailure() << "the interpreter did not run " << commandExpression;
     }
-    // The Node.js form ends the interpreter's options with "--", so that a
-    // command that begins with - or + is still the command.
-    const std::string options = isNodeJsForm() ? "\n-c\n--\n" : "\n-c\n";
     return sameBytes("recorded arguments", "expected arguments", *recorded,
-                     recorder + options + *command + "\n");
+                     recorder + "\n-c\n--\n" + *command + "\n");
 }
 
 } // namespace program_tests

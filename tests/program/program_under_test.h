@@ -93,9 +93,8 @@ struct RecorderSetUp {
     process_runner::Command command;
 };
 
-// The recorder ran with [recorder, "-c", command] when a command is given
-// ([recorder, "-c", "--", command] for the Node.js form), and not at all
-// when none is.
+// The recorder ran with [recorder, "-c", "--", command] when a command is given,
+// and not at all when none is.
 testing::AssertionResult ranCommand(const char* directoryExpression, const char* recorderExpression,
                                     const char* commandExpression,
                                     const process_runner::TemporaryDirectory& directory,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -65,7 +67,21 @@ const PauseCase pauseCases[] = {
     {"LineFeedAlone", "3\n25\ndir\n", "dir"},
     {"NoLineEnd", "3\r\n25\r\ndir", "dir"},
     {"ByteAfterCarriageReturnDropped", "3\r\n25\r\nab\rcd\r\n", "ab"},
-    {"OnlyTheFirst128Characters", "3\r\n25\r\n" + twoHundred + "\r\n", twoHundred.substr(0, 128)},
+    {"Line128Characters", "3\r\n25\r\n" + twoHundred.substr(0, 128) + "\r\n",
+     twoHundred.substr(0, 128)},
+    {"Line128BytesWithTrailingBlanks", "3\r\n25\r\n" + twoHundred.substr(0, 126) + "  \r\n",
+     twoHundred.substr(0, 126)},
+    // A line that does not fit runs nothing: not its first 128 bytes.
+    {"Line129CharactersRunsNothing", "3\r\n25\r\n" + twoHundred.substr(0, 129) + "\r\n",
+     std::nullopt},
+    {"Line200CharactersRunsNothing", "3\r\n25\r\n" + twoHundred + "\r\n", std::nullopt},
+    // The interpreter would take the text only up to the zero byte.
+    {"ZeroByteRunsNothing", std::string("3\r\n25\r\necho HEAD\0; touch TAIL\r\n", 31),
+     std::nullopt},
+    {"ZeroByteLastRunsNothing", std::string("3\r\n25\r\ndir\0\r\n", 13), std::nullopt},
+    // After "--" a reply that begins like an option is the command.
+    {"LeadingDashIsTheCommand", "3\r\n25\r\n-x\r\n", "-x"},
+    {"LeadingDashCIsTheCommand", "3\r\n25\r\n-c echo INJ\r\n", "-c echo INJ"},
     {"OneCharacter", "3\r\n25\r\nx\r\n", std::nullopt},
     {"OneCharacterThenBlanks", "3\r\n25\r\nx   \r\n", std::nullopt},
     {"BlanksAndTabs", "3\r\n25\r\n \t \t\r\n", std::nullopt},
@@ -133,6 +149,116 @@ TEST(PosixShellLookup, IgnoresAnShInTheWorkingDirectory) {
     EXPECT_FALSE(directory.readFile("planted.txt"));
     EXPECT_EQ(directory.readFile("made.txt"), std::optional<std::string>("hi\n"));
 }
+
+// The shell takes a reply that begins with '-' or '+' as the command, not as
+// options of its own: a program of that name on PATH runs, with its
+// arguments.
+struct OptionLikeCase {
+    const char* name;
+    friend void PrintTo(const OptionLikeCase& test, std::ostream* out) { *out << test.name; }
+    std::string program; // put in a directory at the head of PATH
+    std::string reply;
+    std::string recorded; // what the program wrote: its arguments, one a line
+};
+
+class PosixOptionLikeReply : public testing::TestWithParam<OptionLikeCase> {};
+
+TEST_P(PosixOptionLikeReply, RunsAsTheCommand) {
+    const OptionLikeCase& test = GetParam();
+    TemporaryDirectory directory;
+    std::filesystem::create_directory(directory.path() / "bin");
+    directory.writeFile("bin/" + test.program,
+                        "#!/bin/sh\nprintf '%s\\n' ran \"$@\" > '" +
+                            (directory.path() / "ran.txt").string() + "'\n",
+                        true);
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["PATH"] = (directory.path() / "bin").string() + ":/usr/bin:/bin";
+    process_runner::Command command = programCommand(environment);
+    command.workingDirectory = directory.path();
+
+    Outcome outcome =
+        process_runner::run(command, {Input::file("3\r\n25\r\n" + test.reply + "\r\n"), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    EXPECT_EQ(directory.readFile("ran.txt"), std::optional<std::string>(test.recorded));
+}
+
+INSTANTIATE_TEST_SUITE_P(PosixShell, PosixOptionLikeReply,
+                         testing::Values(OptionLikeCase{"Dash", "-x", "-x", "ran\n"},
+                                         OptionLikeCase{"DashWithArguments", "-c", "-c echo INJ",
+                                                        "ran\necho\nINJ\n"},
+                                         OptionLikeCase{"Plus", "+x", "+x  a", "ran\na\n"}),
+                         testing_support::byName);
+
+// A reply cut at its zero byte would run "echo HEAD > head.txt".
+TEST(PosixZeroByteReply, RunsNothingThroughTheShell) {
+    TemporaryDirectory directory;
+    process_runner::Command command = programCommand();
+    command.workingDirectory = directory.path();
+    const std::string reply("echo HEAD > head.txt\0; touch tail.txt", 37);
+
+    Outcome outcome =
+        process_runner::run(command, {Input::pipe("3\r\n25\r\n" + reply + "\r\n"), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
+    EXPECT_FALSE(directory.readFile("head.txt"));
+    EXPECT_FALSE(directory.readFile("tail.txt"));
+}
+
+// The command gets SIGINT and SIGQUIT at their default action while the
+// program ignores them, unless the program was started with them ignored
+// (in the background, under nohup): then they stay ignored for the command.
+// SIGPIPE, which the program ignores for itself, is at its default action.
+struct IgnoredSignalsCase {
+    const char* name;
+    friend void PrintTo(const IgnoredSignalsCase& test, std::ostream* out) { *out << test.name; }
+    const char* ignoredAtStart;     // for the shell's trap in front of the program, or ""
+    unsigned long ignoredInCommand; // of the mask below
+};
+
+constexpr unsigned long bitOf(int signal) { return 1UL << (signal - 1); }
+constexpr unsigned long watchedSignals = bitOf(SIGINT) | bitOf(SIGQUIT) | bitOf(SIGPIPE);
+
+// The signals ignored in the process, from Linux's /proc status line.
+unsigned long ignoredIn(const std::string& status) {
+    std::size_t at = status.find("SigIgn:");
+    return at == std::string::npos ? ~0UL : std::stoul(status.substr(at + 7), nullptr, 16);
+}
+
+class PosixCommandSignals : public testing::TestWithParam<IgnoredSignalsCase> {};
+
+TEST_P(PosixCommandSignals, AreThoseTheProgramWasStartedWith) {
+    const IgnoredSignalsCase& test = GetParam();
+    if (isNodeJsForm() && *test.ignoredAtStart != 0) {
+        GTEST_SKIP() << "Node.js sets every signal to its default action when it starts, so its "
+                        "form of the program cannot know what it was started with ignored";
+    }
+    TemporaryDirectory directory;
+    process_runner::Command command = programCommand();
+    command.workingDirectory = directory.path();
+    command.argv.insert(
+        command.argv.begin(),
+        {"/bin/sh", "-c", std::string("trap '' ") + test.ignoredAtStart + "; exec \"$@\"", "sh"});
+
+    Outcome outcome = process_runner::run(
+        command, {Input::file("3\r\n25\r\ncat /proc/$$/status > status.txt\r\n"), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    std::optional<std::string> status = directory.readFile("status.txt");
+    ASSERT_TRUE(status) << "the command did not run";
+    EXPECT_EQ(ignoredIn(*status) & watchedSignals, test.ignoredInCommand);
+}
+
+INSTANTIATE_TEST_SUITE_P(PosixStart, PosixCommandSignals,
+                         testing::Values(IgnoredSignalsCase{"NoneIgnored", "", 0},
+                                         IgnoredSignalsCase{"InterruptIgnored", "INT",
+                                                            bitOf(SIGINT)},
+                                         IgnoredSignalsCase{"InterruptAndQuitIgnored", "INT QUIT",
+                                                            bitOf(SIGINT) | bitOf(SIGQUIT)}),
+                         testing_support::byName);
 
 // The command's exit status is not the program's.
 TEST(PosixCommandStatus, LeavesTheExitCodeAtZero) {

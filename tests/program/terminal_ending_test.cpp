@@ -95,7 +95,12 @@ TEST_P(PosixTerminalInterrupt, EndsByTheSignalWritingNothingMore) {
 INSTANTIATE_TEST_SUITE_P(
     PosixQuestions, PosixTerminalInterrupt,
     testing::Values(InterruptCase{"AtMonth", "", "", afterBanner({Q1}) + "\r\n"},
-                    InterruptCase{"AtDay", "3\r", Q2 + "\r\n", afterBanner({Q1, Q2}) + "\r\n"}),
+                    InterruptCase{"AtDay", "3\r", Q2 + "\r\n", afterBanner({Q1, Q2}) + "\r\n"},
+                    // Waiting for the reply, before any command runs.
+                    InterruptCase{
+                        "AtPause", "3\r25\r", std::string(pauseMessage) + "\r\n",
+                        afterBanner({Q1, Q2, resultLine("Koc"), std::string(pauseMessage)}) +
+                            "\r\n"}),
     testing_support::byName);
 
 } // namespace

@@ -38,8 +38,9 @@ class PosixTerminalHangUp : public testing::TestWithParam<HangUpCase> {};
 TEST_P(PosixTerminalHangUp, RunsNothingOfTheLineNotEnded) {
     const HangUpCase& test = GetParam();
     if (isNodeJsForm()) {
-        GTEST_SKIP() << "the Node.js form cannot tell a hang-up from the end-of-input key: "
-                        "Node.js has no poll(2), and both make a read give nothing";
+        GTEST_SKIP() << "Node.js sets every signal to its default action when it starts, so "
+                        "SIGHUP ignored as under nohup ends it; nor could it tell a hang-up "
+                        "from the end-of-input key, with no poll(2)";
     }
     RecorderSetUp setUp;
     setUp.command.hangUpIgnored = true;

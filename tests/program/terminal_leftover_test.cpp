@@ -2,8 +2,9 @@
 // terminal next: the shell that started it, which would run it. The built
 // program runs here from sh, which then reads one more line and shows it.
 // The rest of a line that the program cut short (a reply of more than 126
-// characters at the pause, a line of more than 130 at a question, 6407) is
-// dropped before the program ends: the shell gets the line typed after it.
+// characters at the pause, which runs nothing, a line of more than 130 at a
+// question, 6407) is dropped before the program ends: the shell gets the
+// line typed after it.
 #include "tests/program/program_under_test.h"
 #include "tests/support/case_names.h"
 
@@ -36,6 +37,7 @@ process_runner::Command fromShell(process_runner::Command program) {
 
 using process_runner::terminal_modes::canonical;
 using process_runner::terminal_modes::keysAsTheyCome;
+using process_runner::terminal_modes::quoteKeyOn;
 const std::string typedAhead = "typed ahead";
 
 struct LeftoverCase {
@@ -82,19 +84,39 @@ std::string replyThenMore(const std::string& reply) {
 }
 std::string monthThenMore(const std::string& month) { return month + "\r" + typedAhead + "\r"; }
 
+// Ctrl-V Ctrl-J: a line feed in the line, which does not end it.
+const std::string quotedLineFeed = "\x16\n";
+
 const LeftoverCase leftoverCases[] = {
+    // A reply that does not fit runs nothing, and its rest is dropped all the same.
     {"Reply200CharactersAtThePause", canonical, replyThenMore(lettersOf(200)), 0, 0, wholeRun,
-     lettersOf(126)},
-    // Its line end comes with a second read, which the program does not make.
+     std::nullopt},
+    // Its line end comes with a second read, and the line does not fit.
     {"Reply127CharactersAtThePause", canonical, replyThenMore(lettersOf(127)), 0, 0, wholeRun,
-     lettersOf(126)},
+     std::nullopt},
     {"Reply126CharactersAtThePause", canonical, replyThenMore(lettersOf(126)), 0, 0, wholeRun,
      lettersOf(126)},
     {"Reply200CharactersAtThePauseKeysAsTheyCome", keysAsTheyCome, replyThenMore(lettersOf(200)), 0,
-     0, wholeRun, lettersOf(126)},
+     0, wholeRun, std::nullopt},
     // Ctrl-D twice after text ends the line as Enter does.
     {"Reply200CharactersEndedByCtrlDTwice", canonical,
-     "3\r25\r" + lettersOf(200) + "\x04\x04" + typedAhead + "\r", 0, 0, wholeRun, lettersOf(126)},
+     "3\r25\r" + lettersOf(200) + "\x04\x04" + typedAhead + "\r", 0, 0, wholeRun, std::nullopt},
+    // A quoted line feed on the last byte of the pause's first request (127
+    // bytes) or of its second is no line end: the line goes on, does not fit,
+    // runs nothing, and its rest is no command for the shell.
+    {"QuotedLineFeedEndsThePausesFirstRequest", quoteKeyOn,
+     replyThenMore("echo " + lettersOf(121) + quotedLineFeed + "touch LEFTOVER"), 0, 0, wholeRun,
+     std::nullopt},
+    {"QuotedLineFeedEndsThePausesSecondRequest", quoteKeyOn,
+     replyThenMore("echo " + lettersOf(122) + quotedLineFeed + "touch LEFTOVER"), 0, 0, wholeRun,
+     std::nullopt},
+    // In a reply that fits it is part of the command.
+    {"QuotedLineFeedInAReplyThatFits", quoteKeyOn, replyThenMore("ab" + quotedLineFeed + "cd"), 0,
+     0, wholeRun, "ab\ncd"},
+    // At the month the question's request is 131 bytes: the line is too long.
+    {"QuotedLineFeedEndsTheMonthsRequest", quoteKeyOn,
+     monthThenMore("x" + std::string(129, ' ') + quotedLineFeed + "touch Q_LEFT"), 1, 6407,
+     monthStillOpen, std::nullopt},
     {"Line200CharactersAtTheMonth", canonical, monthThenMore(std::string(200, '7')), 1, 6407,
      monthStillOpen, std::nullopt},
     {"Line200CharactersAtTheMonthKeysAsTheyCome", keysAsTheyCome,

@@ -1,6 +1,6 @@
 // The closing pause at a pseudo-terminal: the reply is one read of the typed
-// line, of which at most 126 characters count, and it runs through the
-// interpreter that COMSPEC names (a script here that records its arguments).
+// line, which runs, through the interpreter that COMSPEC names (a script
+// here that records its arguments), only when it has at most 126 characters.
 #include "tests/program/program_under_test.h"
 #include "tests/support/case_names.h"
 
@@ -58,8 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"BlankThenOneCharacter", " x\r", " x"},
                     ReplyCase{"TrailingBlanksAndTabsTrimmed", "dir \t \t\r", "dir"},
                     ReplyCase{"Line126Characters", lettersOf(126) + "\r", lettersOf(126)},
-                    ReplyCase{"Line127Characters", lettersOf(127) + "\r", lettersOf(126)},
-                    ReplyCase{"Line200Characters", lettersOf(200) + "\r", lettersOf(126)},
+                    ReplyCase{"Line127Characters", lettersOf(127) + "\r", std::nullopt},
+                    ReplyCase{"Line200Characters", lettersOf(200) + "\r", std::nullopt},
+                    // Ctrl-@ puts a zero byte into the line.
+                    ReplyCase{"ZeroByte", std::string("echo HEAD\0; touch TAIL\r", 23),
+                              std::nullopt},
+                    ReplyCase{"LeadingDash", "-x\r", "-x"},
+                    ReplyCase{"LeadingDashC", "-c echo INJ\r", "-c echo INJ"},
                     ReplyCase{"OneCharacter", "x\r", std::nullopt},
                     ReplyCase{"OneCharacterThenBlanks", "x  \r", std::nullopt},
                     ReplyCase{"BlanksAndTabs", " \t \t\r", std::nullopt},

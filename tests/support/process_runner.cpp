@@ -664,6 +664,13 @@ void TerminalSession::setUp(const Command& command, ErrorTo error, const Termina
         settings.c_iflag &= ~ICRNL;
     }
     settings.c_cc[VEOL] = mode.endOfLine != 0 ? static_cast<cc_t>(mode.endOfLine) : _POSIX_VDISABLE;
+    if (mode.quoteKey) {
+        settings.c_lflag |= IEXTEN;
+        settings.c_cc[VLNEXT] = 0x16;
+        settings.c_cc[VWERASE] = _POSIX_VDISABLE;
+        settings.c_cc[VREPRINT] = _POSIX_VDISABLE;
+        settings.c_cc[VDISCARD] = _POSIX_VDISABLE;
+    }
     if (user != nullptr) {
         // What a user's terminal does with the keys and the lines.
         settings.c_lflag |= ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;

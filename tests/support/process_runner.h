@@ -149,6 +149,9 @@ struct TerminalMode {
     bool enterIsNewline = true; // ICRNL: Enter's CR arrives as LF
     bool nonBlocking = false;   // O_NONBLOCK on the terminal, for input and output
     char endOfLine = 0;         // VEOL in canonical mode: a second key that ends a line; 0: none
+    // IEXTEN with VLNEXT Ctrl-V (0x16): the key after it goes into the line
+    // as it is, a line feed too, which then does not end the line.
+    bool quoteKey = false;
 };
 
 // The ways the tests find a terminal set.
@@ -161,6 +164,7 @@ inline constexpr TerminalMode nonBlocking{.nonBlocking = true};
 inline constexpr TerminalMode nonBlockingNothingYet{
     .canonical = false, .minimum = 0, .nonBlocking = true};
 inline constexpr TerminalMode semicolonEndsLines{.endOfLine = ';'};
+inline constexpr TerminalMode quoteKeyOn{.quoteKey = true};
 } // namespace terminal_modes
 
 // The terminal a user sits at, for tests that look at the screen rather

@@ -56,12 +56,13 @@ fake::Settings redirectedWithTypeAhead() {
 }
 
 const CutLineCase cutLineCases[] = {
-    // The pause reads 128 bytes; the 74 after them are the rest of its line.
+    // The pause reads 128 bytes; the 74 after them are the rest of its line,
+    // dropped before anything could run. The line does not fit: nothing runs.
     {"LongReplyAtThePause",
      fake::atConsole({"3\r\n", "25\r\n", k200 + "\r\n", "next\r\n"}),
      0,
-     {std::string(126, 'k')},
-     {"0:" + std::string(72, 'k') + "\\r\\n", "1:"},
+     {},
+     {"0:" + std::string(72, 'k') + "\\r\\n", "0:"},
      "next\r\n"},
     {"ReplyOfOneRequestAtThePause",
      fake::atConsole({"3\r\n", "25\r\n", "dir\r\n", "next\r\n"}),
@@ -86,13 +87,9 @@ const CutLineCase cutLineCases[] = {
      {"0:" + std::string(72, 'k'), "0:"},
      ""},
     // Redirected input is not a console: the pause reads its line through
-    // the buffer, and nothing is left to anyone, so nothing is dropped.
-    {"RedirectedLongReplyHasNoRestToDrop",
-     redirectedWithTypeAhead(),
-     0,
-     {std::string(128, 'k')},
-     {"1:"},
-     ""},
+    // the buffer, and nothing is left to anyone, so nothing is dropped. The
+    // line does not fit: nothing runs.
+    {"RedirectedLongReplyHasNoRestToDrop", redirectedWithTypeAhead(), 0, {}, {"0:"}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, CutLine, testing::ValuesIn(cutLineCases), testing_support::byName);

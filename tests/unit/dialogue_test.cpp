@@ -157,7 +157,11 @@ const PauseCase consolePauseCases[] = {
     {"TwoCharacters", "ab\r\n", {"ab"}},
     {"TrailingBlanksAndTabsTrimmed", "dir \t \t\r\n", {"dir"}},
     {"LeadingBlankCounts", " x\r\n", {" x"}},
-    {"LongLineKeepsFirst126", longReply + "\r\n", {std::string(126, 'k')}},
+    {"Line126Characters", std::string(126, 'k') + "\r\n", {std::string(126, 'k')}},
+    // Of 127 characters only the CR fits the request: the line does not fit.
+    {"Line127CharactersRunsNothing", std::string(127, 'k') + "\r\n", {}},
+    {"LongLineRunsNothing", longReply + "\r\n", {}},
+    {"ZeroByteRunsNothing", std::string("echo HEAD\0; touch TAIL\r\n", 24), {}},
     {"EndOfInputKey", "", {}},
 };
 
@@ -166,7 +170,10 @@ const PauseCase redirectedPauseCases[] = {
     {"EmptyLine", "\r\n", {}},
     {"EmptyLineEndedByLf", "\n", {}},
     {"CommandEndedByLf", "ls -l\n", {"ls -l"}},
-    {"LongLineKeepsFirst128", longReply + "\r\n", {std::string(128, 'k')}},
+    {"Line128Characters", std::string(128, 'k') + "\r\n", {std::string(128, 'k')}},
+    {"Line129CharactersRunsNothing", std::string(129, 'k') + "\r\n", {}},
+    {"LongLineRunsNothing", longReply + "\r\n", {}},
+    {"ZeroByteRunsNothing", std::string("echo HEAD\0; touch TAIL\r\n", 24), {}},
     {"ByteAfterCrDropped", "ab\rcd\r\n", {"ab"}},
     {"OneCharacter", "x\r\n", {}},
 };

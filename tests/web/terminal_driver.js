@@ -3,7 +3,7 @@
 // with this process's terminal standing in for the page's, so that the
 // program-level tests at a pseudo-terminal test the page's form too:
 //
-//   terminal_driver.js <site>/tarih_sorgu.js
+//   node terminal_driver.js <site>/tarih_sorgu.js
 //
 // Typed lines come from standard input as the terminal hands them over in
 // canonical mode: each without its LF, and a read that gives nothing (the

@@ -110,15 +110,19 @@ async function runCase(context, c, {url, origin, viewport = desktop}) {
 function pageCases(cases) {
   const wholeRun = cases.find((c) => c.name === 'WholeRun');
   return [
-    // A fresh instance: the second run's screen shows nothing of the first.
+    // A fresh instance: the second run's screen shows nothing of the first,
+    // and the page no longer names the command typed in the first.
     {name: 'StartAgainAfterTheEnd', run: async (context) => {
-      const page = await runCase(context, wholeRun, context.served);
+      const command = cases.find((c) => c.name === 'CommandAtThePause');
+      const page = await runCase(context, command, context.served);
+      await expectCommandNotes(page, command.commandNotRun);
       const restart = await page.$('#restart');
       assert.ok(await restart.isVisible(), 'the page offers to start again');
       await restart.click();
       await page.waitForFunction(() => document.getElementById('status').dataset.state === 'running');
       await typeSteps(page, wholeRun.steps);
       await expectRun(page, 'StartAgainAfterTheEnd', wholeRun.lines, wholeRun.exitCode);
+      await expectCommandNotes(page, null);
     }},
     // Everything in one file, which no server serves: it asks for nothing else.
     {name: 'SelfContainedPageFromDisk', run: async (context) => {
@@ -155,22 +159,29 @@ function pageCases(cases) {
   ];
 }
 
-// What the page says outside the terminal, for the cases whose pause gets a
-// command.
-async function expectPauseNote(page) {
-  const note = await page.$eval('#pause-note', (element) => ({
+// What the page says outside the terminal: always, that a command typed at
+// the pause is not run here; after a reply that a console would have run,
+// which command was not run; otherwise nothing about a command.
+async function expectCommandNotes(page, command) {
+  const shown = (selector) => page.$eval(selector, (element) => ({
     text: element.textContent, visible: element.checkVisibility()}));
+  const note = await shown('#pause-note');
   assert.ok(note.visible);
   assert.match(note.text, /komut burada çalıştırılmaz/);
+  const named = await shown('#command-note');
+  if (command === null) {
+    assert.ok(!named.visible, `the page names a command: ${named.text}`);
+  } else {
+    assert.ok(named.visible, 'the page does not name the command not run');
+    assert.ok(named.text.includes(`"${command}" komutu çalıştırılmadı`), named.text);
+  }
 }
 
 function allCases() {
   const cases = dialogueCases();
   const dialogue = cases.map((c) => ({name: c.name, run: async (context) => {
     const page = await runCase(context, c, context.served);
-    if (/AtThePause|Reply/.test(c.name)) {
-      await expectPauseNote(page);
-    }
+    await expectCommandNotes(page, c.commandNotRun);
   }}));
   return [...dialogue, ...pageCases(cases)];
 }

@@ -242,5 +242,53 @@ const InterpreterCase interpreterCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, WineInterpreter, testing::ValuesIn(interpreterCases),
                          testing_support::byName);
 
+// Which redirected replies run, through a stand-in named by COMSPEC: a
+// reply line of more than 128 bytes, or one that holds a zero byte, would
+// run something other than what was written, and runs nothing.
+struct ReplyCase {
+    const char* name;
+    std::string reply;                  // the third line, without its line end
+    std::optional<std::string> command; // the text after "/c ", or nullopt
+};
+
+void PrintTo(const ReplyCase& test, std::ostream* out) { *out << test.name; }
+
+class WineReply : public WinePause, public testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(WineReply, RunsOnlyWhatFits) {
+    const ReplyCase& test = GetParam();
+    const std::string here = windowsPath(directory.path());
+    std::filesystem::copy_file(recorder, directory.path() / "stand_in.exe");
+
+    Outcome outcome =
+        runUnderWine(directory, program, {expand("COMSPEC={dir}\\stand_in.exe", here)},
+                     "3\r\n25\r\n" + test.reply + "\r\n");
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    std::optional<std::string> recorded = directory.readFile(recordFile);
+    if (test.command) {
+        EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith("recorded\r\n"));
+        ASSERT_TRUE(recorded) << "the stand-in did not run";
+        EXPECT_PRED_FORMAT2(sameBytes, *recorded, here + "\\stand_in.exe /c " + *test.command);
+    } else {
+        EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith(""));
+        EXPECT_FALSE(recorded) << "the stand-in ran: \""
+                               << testing_support::escaped(recorded.value_or("")) << "\"";
+    }
+}
+
+const ReplyCase replyCases[] = {
+    {"Line128Characters", lettersOf(128), lettersOf(128)},
+    {"Line129CharactersRunsNothing", lettersOf(129), std::nullopt},
+    {"Line200CharactersRunsNothing", lettersOf(200), std::nullopt},
+    {"ZeroByteRunsNothing", std::string("echo HEAD\0& echo TAIL", 21), std::nullopt},
+    // cmd.exe takes no options after "/c": the text is the command.
+    {"LeadingDash", "-x", "-x"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, WineReply, testing::ValuesIn(replyCases),
+                         testing_support::byName);
+
 } // namespace
 } // namespace program_tests

@@ -28,7 +28,8 @@ struct ParentCase {
     Lines lines;             // below the banner; the cursor at the end of the last
 };
 
-// The reply runs its first 126 characters, a comment; the program reads 128.
+// The reply does not fit the 128 bytes that the program reads: it runs
+// nothing, and its rest is dropped.
 const std::string replyWithRest = "rem " + lettersOf(124) + "echo LEFTOVER";
 // The READ takes 132 characters and stops with 6407.
 const std::string lineWithRest = std::string(132, '7') + "echo LEFTOVER";

@@ -36,6 +36,7 @@
   screen.addEventListener('touchend', () => terminal.focus());
 
   const status = document.getElementById('status');
+  const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
 
   let discipline = null;
@@ -68,8 +69,19 @@
     restart.focus();
   }
 
+  // The command that a console would have run at the pause, named outside
+  // the terminal. Its bytes are the typed line's, which are ASCII.
+  function commandNotRun(bytes) {
+    const command = String.fromCharCode(...bytes);
+    commandNote.textContent = `Yazdığınız "${command}" komutu çalıştırılmadı: ` +
+                              'tarayıcıda komut yorumlayıcısı yoktur.';
+    commandNote.hidden = false;
+  }
+
   async function start() {
     restart.hidden = true;
+    commandNote.hidden = true;
+    commandNote.textContent = '';
     terminal.reset();
     status.textContent = 'Program çalışıyor.';
     status.dataset.state = 'running';
@@ -90,6 +102,7 @@
           // The program's bytes are valid only during the call.
           write: (bytes) => terminal.write(bytes.slice()),
           readLine: () => lines.readLine(),
+          commandNotRun,
         },
       });
       terminal.focus();
