@@ -134,6 +134,16 @@ function pageCases(cases) {
       assert.deepEqual(requests.filter((r) => r !== url), [], 'requests beside the page itself');
       assert.deepEqual(messages, [], 'errors in the page');
     }},
+    // index.html from disk: a browser fetches no module beside it, and the
+    // page says where to open it instead.
+    {name: 'PageInPiecesFromDiskSaysWhy', run: async (context) => {
+      const url = pathToFileURL(path.join(site(), 'index.html')).href;
+      const {page} = await openPage(context, url, desktop);
+      const status = await browser.waitForEnd(page, timeout);
+      assert.equal(status.exitCode, undefined, 'no run, so no exit code');
+      assert.match(status.text, /^Program çalışamadı: .*tarih_sorgu\.html dosyasını kullanın\.$/);
+      assert.ok(await (await page.$('#restart')).isVisible());
+    }},
     // A phone: a tap gives the terminal the focus, and so the keyboard; the
     // terminal keeps its 80 columns, and the screen scrolls sideways.
     {name: 'PhoneSizeWithTouch', run: async (context) => {

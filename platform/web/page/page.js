@@ -109,7 +109,11 @@
       const code = await program.start();
       await ended(`Program bitti. Çıkış kodu: ${code}.`, code);
     } catch (error) {
-      await ended(`Program çalışamadı: ${error && error.message ? error.message : error}`);
+      // From disk a browser does not fetch the module beside the page; the
+      // page in one file carries it.
+      const hint = location.protocol === 'file:' && !window.tarihSorguWasm ?
+          ' Bu sayfayı bir web sunucusundan açın, ya da tarih_sorgu.html dosyasını kullanın.' : '';
+      await ended(`Program çalışamadı: ${error && error.message ? error.message : error}.${hint}`);
     }
   }
 
