@@ -79,7 +79,9 @@ async function expectRun(page, name, lines, exitCode) {
   try {
     assert.ok(sameScreen(actual, expected), screenDifference(actual, expected));
     assert.equal(status.exitCode, String(exitCode), `the page shows: ${status.text}`);
-    assert.match(status.text, new RegExp(`Çıkış kodu: ${exitCode}\\.`));
+    // 130 is the code of a run that Ctrl-C ended; the program's own are 0 and 1.
+    const how = exitCode === 130 ? 'Program Ctrl-C ile durduruldu\\.' : 'Program bitti\\.';
+    assert.match(status.text, new RegExp(`^${how} Çıkış kodu: ${exitCode}\\.$`));
   } catch (error) {
     const folder = process.env.TARIH_WEB_SHOTS;
     if (folder) {

@@ -41,6 +41,7 @@
 
   let discipline = null;
   let program = null;
+  let interrupted = false;
   terminal.onData((data) => { if (discipline) discipline.key(data); });
 
   function cursorColumn() {
@@ -86,9 +87,15 @@
     status.textContent = 'Program çalışıyor.';
     status.dataset.state = 'running';
     delete status.dataset.exitCode;
+    interrupted = false;
     discipline = new LineDiscipline({
       echo: (text) => terminal.write(text),
-      interrupt: () => { if (program) program.interrupt(); },
+      interrupt: () => {
+        if (program) {
+          interrupted = true;
+          program.interrupt();
+        }
+      },
       cursorColumn,
       columns,
     });
@@ -107,7 +114,8 @@
       });
       terminal.focus();
       const code = await program.start();
-      await ended(`Program bitti. Çıkış kodu: ${code}.`, code);
+      const how = interrupted ? 'Program Ctrl-C ile durduruldu.' : 'Program bitti.';
+      await ended(`${how} Çıkış kodu: ${code}.`, code);
     } catch (error) {
       // From disk a browser does not fetch the module beside the page; the
       // page in one file carries it.
