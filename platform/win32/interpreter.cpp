@@ -3,6 +3,7 @@
 // line on the program's console and waited for.
 #include "platform/platform.h"
 #include "platform/win32/environment_block.h"
+#include "platform/win32/error_rules.h"
 
 #include <cstdint>
 #include <cstring>
@@ -79,35 +80,6 @@ bool findFallback(const char* name, PathArea& area) {
     return fileInSystemDirectory(name, area);
 }
 
-// A start that failed because the file is not there or may not be opened:
-// only then does the pause turn from COMSPEC to the fallback. A network path
-// that cannot be reached or logged on to, a drive that is not ready, a file
-// that another process holds and a name too long for the system are all
-// files that may not be opened.
-bool isNotFoundOrDenied(DWORD error) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:        // 2
-    case ERROR_PATH_NOT_FOUND:        // 3
-    case ERROR_ACCESS_DENIED:         // 5
-    case ERROR_INVALID_DRIVE:         // 15
-    case ERROR_NOT_READY:             // 21
-    case ERROR_SHARING_VIOLATION:     // 32
-    case ERROR_BAD_NETPATH:           // 53
-    case ERROR_NETWORK_ACCESS_DENIED: // 65
-    case ERROR_BAD_DEV_TYPE:          // 66
-    case ERROR_BAD_NET_NAME:          // 67
-    case ERROR_INVALID_NAME:          // 123
-    case ERROR_BAD_PATHNAME:          // 161
-    case ERROR_FILENAME_EXCED_RANGE:  // 206
-    case ERROR_NO_NETWORK:            // 1222
-    case ERROR_NETWORK_UNREACHABLE:   // 1231
-    case ERROR_LOGON_FAILURE:         // 1326
-        return true;
-    default:
-        return false;
-    }
-}
-
 struct Started {
     bool ok;
     DWORD error;
@@ -159,7 +131,7 @@ Started startWithFallback(const char* text, int32_t length) {
     const char* comspec = win32::environmentValue("COMSPEC");
     if (comspec != nullptr && *comspec != 0 && !isDirectory(comspec)) {
         Started started = startInterpreter(comspec, comspec, text, length);
-        if (started.ok || !isNotFoundOrDenied(started.error)) {
+        if (started.ok || !win32::fallsBackFromComspec(started.error)) {
             return started; // started, or there but not to be started: no fallback
         }
     }

@@ -10,6 +10,7 @@
 // passes for a whole one. A file's block, a console's, and a request that
 // ends in a line end are handed over as they came.
 #include "platform/platform.h"
+#include "platform/win32/error_rules.h"
 
 #include <cstdint>
 
@@ -34,19 +35,6 @@ HANDLE handleOf(Stream stream) {
 
 bool isAbsent(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
 
-WriteFailure writeFailureOf(DWORD error) {
-    switch (error) {
-    case ERROR_DISK_FULL: // 112
-        return WriteFailure::NoSpace;
-    case ERROR_ACCESS_DENIED: // 5
-        return WriteFailure::AccessDenied;
-    case ERROR_LOCK_VIOLATION: // 33
-        return WriteFailure::LockViolation;
-    default:
-        return WriteFailure::Other;
-    }
-}
-
 } // namespace
 
 bool isCharacterDevice(Stream stream) {
@@ -65,7 +53,7 @@ bool isCharacterDevice(Stream stream) {
 WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
     DWORD written = 0;
     if (!WriteFile(handleOf(stream), bytes, static_cast<DWORD>(count), &written, nullptr)) {
-        return {-1, writeFailureOf(GetLastError())};
+        return {-1, win32::writeFailureOf(GetLastError())};
     }
     return {static_cast<int32_t>(written), WriteFailure::None};
 }
@@ -175,7 +163,7 @@ Answer fromPipe = Answer::NotAsked;
     while (got < size && area[got - 1] != '\n') {
         DWORD more = 0;
         if (!ReadFile(input, area + got, size - got, &more, nullptr)) {
-            if (GetLastError() != ERROR_BROKEN_PIPE) {
+            if (!win32::isEndOfInput(GetLastError())) {
                 return -1;
             }
             more = 0;
@@ -204,7 +192,7 @@ int32_t readInput(char* area, int32_t capacity) {
     }
     if (!ReadFile(input, area, static_cast<DWORD>(capacity), &got, nullptr)) {
         // The writer of a pipe has closed its end: that is the end of input.
-        return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+        return win32::isEndOfInput(GetLastError()) ? 0 : -1;
     }
     if (got == 0 || area[got - 1] == '\n') {
         return static_cast<int32_t>(got);

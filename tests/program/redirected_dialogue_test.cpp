@@ -179,6 +179,11 @@ const FailedCase failures[] = {
     // message, so standard output is that of a whole run.
     {"EndAtThePause", "3\r\n25\r\n", completedRun({Q1, Q2}, "Koc"), 6501, "WRITE"},
     {"EndAtThePauseNoLineEnd", "3\r\n25", completedRun({Q1, Q2}, "Koc"), 6501, "WRITE"},
+    // The reply's CR is the last byte of a full block, and no LF follows:
+    // the byte after a CR is taken whatever it is, so the next block is
+    // read for it and the end of input is met. The reply never runs.
+    {"ReplyCarriageReturnEndsTheLastBlock", "3\r\n25\r\necho hi" + std::string(117, ' ') + "\r",
+     completedRun({Q1, Q2}, "Koc"), 6501, "WRITE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, RedirectedFailure, casesBothWays(failures),

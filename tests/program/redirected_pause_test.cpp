@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -215,17 +216,17 @@ TEST(PosixZeroByteReply, RunsNothingThroughTheShell) {
 struct IgnoredSignalsCase {
     const char* name;
     friend void PrintTo(const IgnoredSignalsCase& test, std::ostream* out) { *out << test.name; }
-    const char* ignoredAtStart;     // for the shell's trap in front of the program, or ""
-    unsigned long ignoredInCommand; // of the mask below
+    const char* ignoredAtStart; // for the shell's trap in front of the program, or ""
+    uint64_t ignoredInCommand;  // of the mask below
 };
 
-constexpr unsigned long bitOf(int signal) { return 1UL << (signal - 1); }
-constexpr unsigned long watchedSignals = bitOf(SIGINT) | bitOf(SIGQUIT) | bitOf(SIGPIPE);
+constexpr uint64_t bitOf(int signal) { return uint64_t{1} << (signal - 1); }
+constexpr uint64_t watchedSignals = bitOf(SIGINT) | bitOf(SIGQUIT) | bitOf(SIGPIPE);
 
 // The signals ignored in the process, from Linux's /proc status line.
-unsigned long ignoredIn(const std::string& status) {
+uint64_t ignoredIn(const std::string& status) {
     std::size_t at = status.find("SigIgn:");
-    return at == std::string::npos ? ~0UL : std::stoul(status.substr(at + 7), nullptr, 16);
+    return at == std::string::npos ? ~uint64_t{0} : std::stoull(status.substr(at + 7), nullptr, 16);
 }
 
 class PosixCommandSignals : public testing::TestWithParam<IgnoredSignalsCase> {};
@@ -258,6 +259,77 @@ INSTANTIATE_TEST_SUITE_P(PosixStart, PosixCommandSignals,
                                                             bitOf(SIGINT)},
                                          IgnoredSignalsCase{"InterruptAndQuitIgnored", "INT QUIT",
                                                             bitOf(SIGINT) | bitOf(SIGQUIT)}),
+                         testing_support::byName);
+
+// Where the interpreter is looked for, in an environment of the test's own:
+// a directory with an sh planted in it, which the program starts in, and
+// "good", whose sh marks that it ran and then runs the reply. Neither an
+// empty entry of PATH nor a PATH that is empty names the current directory,
+// and a COMSPEC or an sh that is a directory is no interpreter: the search
+// goes on past it.
+struct SearchCase {
+    const char* name;
+    friend void PrintTo(const SearchCase& test, std::ostream* out) { *out << test.name; }
+    std::string path;                   // "{dir}" stands for the working directory
+    std::optional<std::string> comspec; // the same
+    bool goodRuns;                      // false: no interpreter is found, nothing runs
+};
+
+// Every "{dir}" replaced by the directory.
+std::string inDirectory(std::string text, const std::string& directory) {
+    for (std::size_t at = text.find("{dir}"); at != std::string::npos;
+         at = text.find("{dir}", at + directory.size())) {
+        text.replace(at, 5, directory);
+    }
+    return text;
+}
+
+class PosixInterpreterSearch : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(PosixInterpreterSearch, NeverStartsAnShFromTheCurrentDirectory) {
+    const SearchCase& test = GetParam();
+    TemporaryDirectory directory;
+    const std::string here = directory.path().string();
+    directory.writeFile("sh", "#!/bin/sh\necho planted > '" + here + "/planted.txt'\n", true);
+    std::filesystem::create_directories(directory.path() / "good");
+    directory.writeFile(
+        "good/sh", "#!/bin/sh\necho good > '" + here + "/good.txt'\nexec /bin/sh \"$@\"\n", true);
+    std::filesystem::create_directories(directory.path() / "first" / "sh");
+    std::filesystem::create_directories(directory.path() / "plain");
+    directory.writeFile("plain/sh", "#!/bin/sh\necho plain > '" + here + "/plain.txt'\n");
+    process_runner::Environment environment = process_runner::inheritedEnvironment();
+    environment["PATH"] = inDirectory(test.path, here);
+    if (test.comspec) {
+        environment["COMSPEC"] = inDirectory(*test.comspec, here);
+    }
+    process_runner::Command command = programCommand(environment);
+    command.workingDirectory = directory.path();
+
+    Outcome outcome =
+        process_runner::run(command, {Input::file("3\r\n25\r\necho ran > made.txt\r\n"), {}, {}});
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRun({Q1, Q2}, "Koc"));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    EXPECT_FALSE(directory.readFile("planted.txt")) << "the sh of the current directory ran";
+    EXPECT_FALSE(directory.readFile("plain.txt")) << "an sh that may not be executed ran";
+    EXPECT_EQ(directory.readFile("good.txt").has_value(), test.goodRuns);
+    EXPECT_EQ(directory.readFile("made.txt"),
+              test.goodRuns ? std::optional<std::string>("ran\n") : std::nullopt);
+}
+
+const SearchCase searchCases[] = {
+    {"EmptyFirstEntry", ":{dir}/good", std::nullopt, true},
+    {"EmptyLastEntry", "{dir}/first:", std::nullopt, false},
+    {"EmptyMiddleEntry", "{dir}/none::{dir}/good", std::nullopt, true},
+    {"EmptyPath", "", std::nullopt, false},
+    {"ShThatIsADirectory", "{dir}/first:{dir}/good", std::nullopt, true},
+    {"ShThatIsNotExecutable", "{dir}/plain:{dir}/good", std::nullopt, true},
+    {"ComspecThatIsADirectory", "{dir}/good", "{dir}", true},
+    {"ComspecThatIsADirectoryAndEmptyEntries", "::{dir}/first:", "{dir}/good", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(PosixSearch, PosixInterpreterSearch, testing::ValuesIn(searchCases),
                          testing_support::byName);
 
 // The command's exit status is not the program's.

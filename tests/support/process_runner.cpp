@@ -10,11 +10,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -128,10 +130,35 @@ bool readSome(int fd, std::string& into, std::size_t most = 4096) {
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-// Whether the pipe holds nothing that its reader has not taken.
-bool isEmptyPipe(int fd) {
+// Whether the pipe, or the stream socket, whose writing end this is holds
+// nothing that its reader has not taken: a pipe counts its bytes at either
+// end, a socket those sent and not yet read at the sender's.
+bool isEmptyPipe(int fd, bool socket) {
     int waiting = 0;
-    return ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0;
+    return ::ioctl(fd, socket ? SIOCOUTQ : FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
+// The text of /proc/<pid>/<name>, or nullopt when it cannot be read.
+std::optional<std::string> processFile(int pid, const char* name) {
+    std::ifstream stream("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+// The process's state as /proc/<pid>/stat gives it: 'S' asleep, 'T'
+// stopped, 'R' running; 0 when it cannot be told.
+char processState(int pid) {
+    std::string status = processFile(pid, "stat").value_or("");
+    std::size_t name = status.rfind(')'); // the state follows the name in parentheses
+    return name != std::string::npos && name + 2 < status.size() ? status[name + 2] : '\0';
+}
+
+// A slow feed's next line is due once the child has taken all before it and
+// sleeps: it has found the pipe empty and waits for more.
+bool isDueForSlowFeed(int child, int feed) {
+    return isEmptyPipe(feed, false) && processState(child) == 'S';
 }
 
 void ignoreBrokenPipes() {
@@ -441,6 +468,16 @@ Outcome run(const Command& command, const Streams& streams) {
         toFeed = streams.input.bytes;
         break;
     }
+    case InputFrom::PacedSocket: {
+        int fds[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+            fail("socketpair");
+        }
+        feed.reset(fds[0]);
+        childInput.reset(fds[1]);
+        setNonBlocking(feed.get());
+        break;
+    }
     case InputFrom::Closed:
         break;
     case InputFrom::Path:
@@ -495,13 +532,14 @@ Outcome run(const Command& command, const Streams& streams) {
         break;
     }
     }
-    // The slow sides of non-blocking pipes take a step at a time, this far
-    // apart.
+    // The slow sides of non-blocking pipes take a step at a time, each once
+    // the child sleeps, waiting for it.
     const bool slowFeed = streams.input.from == InputFrom::NonBlockingPipe;
     const bool slowReader = streams.output == OutputTo::NonBlockingPipe;
     // A paced feed's pieces still to come, after the one in toFeed.
     std::vector<std::string_view> piecesToCome;
-    if (streams.input.from == InputFrom::PacedPipe) {
+    const bool fedSocket = streams.input.from == InputFrom::PacedSocket;
+    if (streams.input.from == InputFrom::PacedPipe || fedSocket) {
         piecesToCome.assign(streams.input.pieces.rbegin(), streams.input.pieces.rend());
     }
 
@@ -523,8 +561,6 @@ Outcome run(const Command& command, const Streams& streams) {
 
     Outcome outcome;
     bool reaped = false;
-    Clock::time_point feedDue = Clock::now() + slowSidePause;
-    Clock::time_point readDue = feedDue;
     for (;;) {
         if (!reaped && reapRun(child, WNOHANG, outcome)) {
             reaped = true;
@@ -545,19 +581,25 @@ Outcome run(const Command& command, const Streams& streams) {
         pollfd watched[3];
         Descriptor* owners[3];
         nfds_t count = 0;
-        const Clock::time_point now = Clock::now();
+        // A slow reader's next step is due once the child sleeps with input
+        // to read, or none to come: it waits for room in the output pipe. A
+        // pipe of one page has none until its page has been read whole, so
+        // a child that writes more than a page finds it full.
+        const bool outputWaits = slowReader && !reaped && processState(child) == 'S' &&
+                                 (!slowFeed || !feed.open() || !isEmptyPipe(feed.get(), false));
         for (Descriptor* reader : {&outputReader, &errorReader}) {
-            bool due = reader != &outputReader || !slowReader || now >= readDue;
+            bool due = reader != &outputReader || !slowReader || reaped || outputWaits;
             if (reader->open() && due) {
                 watched[count] = {reader->get(), POLLIN, 0};
                 owners[count++] = reader;
             }
         }
-        if (feed.open() && toFeed.empty() && !piecesToCome.empty() && isEmptyPipe(feed.get())) {
+        if (feed.open() && toFeed.empty() && !piecesToCome.empty() &&
+            isEmptyPipe(feed.get(), fedSocket)) {
             toFeed = piecesToCome.back();
             piecesToCome.pop_back();
         }
-        if (feed.open() && !toFeed.empty() && (!slowFeed || now >= feedDue)) {
+        if (feed.open() && !toFeed.empty() && (!slowFeed || isDueForSlowFeed(child, feed.get()))) {
             watched[count] = {feed.get(), POLLOUT, 0};
             owners[count++] = &feed;
         }
@@ -580,7 +622,6 @@ Outcome run(const Command& command, const Streams& streams) {
                     if (lineEnd != std::string_view::npos) {
                         step = lineEnd + 1;
                     }
-                    feedDue = Clock::now() + slowSidePause;
                 }
                 ssize_t n = ::write(feed.get(), toFeed.data(), step);
                 if (n > 0) {
@@ -592,9 +633,6 @@ Outcome run(const Command& command, const Streams& streams) {
                 }
             } else {
                 bool slow = owners[i] == &outputReader && slowReader;
-                if (slow) {
-                    readDue = Clock::now() + slowSidePause;
-                }
                 std::string& into = owners[i] == &outputReader ? outcome.out : outcome.err;
                 if (!readSome(owners[i]->get(), into, slow ? 1024 : 4096)) {
                     owners[i]->reset();
@@ -801,24 +839,51 @@ void TerminalSession::type(std::string_view keys, std::chrono::milliseconds betw
     }
 }
 
-bool TerminalSession::waitUntilTypedKeysRead() {
-    // The terminal's input is counted at the program's side, opened here
-    // anew for each look: kept open, it would hide the program's end from
-    // the master, which sees it when the last such side closes.
-    char name[128];
-    if (master_ < 0 || ::ptsname_r(master_, name, sizeof name) != 0) {
-        return false;
+std::optional<std::uint64_t> TerminalSession::bytesRead() const {
+    if (child_ <= 0) {
+        return std::nullopt;
     }
+    std::string counts = processFile(child_, "io").value_or("");
+    std::size_t at = counts.find("rchar:");
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    return std::strtoull(counts.c_str() + at + 6, nullptr, 10);
+}
+
+bool TerminalSession::waitUntilReadingAfter(std::uint64_t bytes) {
+    // The count of bytes read tells that the keys have been taken: the
+    // terminal's own count of what waits to be read does not, since a
+    // terminal hands typed keys over a moment after they were typed. Once
+    // it has taken them, the program sleeps only to wait for more input.
     for (;;) {
-        Descriptor side(::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
-        int waiting = -1;
-        if (side.open() && ::ioctl(side.get(), TIOCINQ, &waiting) == 0 && waiting == 0) {
+        std::optional<std::uint64_t> read = bytesRead();
+        if (read && *read >= bytes && processState(child_) == 'S') {
             return true;
         }
-        if (master_ < 0 || Clock::now() >= deadline_) {
+        if (child_ <= 0 || reap(WNOHANG) || Clock::now() >= deadline_) {
             return false;
         }
         collect(std::min(5, millisecondsLeft(deadline_)));
+    }
+}
+
+bool TerminalSession::stop() {
+    if (child_ <= 0 || ::kill(child_, SIGSTOP) != 0) {
+        return false;
+    }
+    while (processState(child_) != 'T') {
+        if (reap(WNOHANG) || Clock::now() >= deadline_) {
+            return false;
+        }
+        collect(std::min(5, millisecondsLeft(deadline_)));
+    }
+    return true;
+}
+
+void TerminalSession::resume() const {
+    if (child_ > 0) {
+        ::kill(child_, SIGCONT);
     }
 }
 

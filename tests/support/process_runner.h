@@ -71,13 +71,17 @@ enum class InputFrom {
     Closed, // descriptor 0 closed
     Path,   // the named path opened for reading (a directory, a device)
     // A pipe left non-blocking, as a parent may leave it, and fed slowly: a
-    // line at a time (up to each LF), slowSidePause apart, so that the child
-    // finds it empty between the lines.
+    // line at a time (up to each LF), each once the child has taken all
+    // before it and sleeps, so that the child finds it empty before every
+    // line.
     NonBlockingPipe,
     // A pipe fed with the pieces in turn, each once the child has read all
     // before it, then closed: a writer that makes its lines in pieces, which
     // the child finds one at a time.
     PacedPipe,
+    // A stream socket (AF_UNIX) fed as PacedPipe is, each piece once the
+    // child has read all before it, then closed.
+    PacedSocket,
 };
 
 struct Input {
@@ -97,10 +101,10 @@ struct Input {
     static Input pacedPipe(std::vector<std::string> pieces) {
         return {InputFrom::PacedPipe, {}, {}, std::move(pieces)};
     }
+    static Input pacedSocket(std::vector<std::string> pieces) {
+        return {InputFrom::PacedSocket, {}, {}, std::move(pieces)};
+    }
 };
-
-// How long the slow side of a non-blocking pipe waits between its steps.
-inline constexpr std::chrono::milliseconds slowSidePause{20};
 
 enum class OutputTo {
     Pipe,       // collected
@@ -111,7 +115,8 @@ enum class OutputTo {
     ReaderGone, // a pipe whose reading end was closed before the start
     ReadOnly,   // a regular file open for reading only: every write fails with EBADF
     // A pipe of one page, left non-blocking, and read slowly: at most 1024
-    // bytes at a time, slowSidePause apart, so that the child finds it full.
+    // bytes at a time, each once the pipe is nearly full and the child
+    // sleeps, so that the child finds it full whenever it holds a page.
     NonBlockingPipe,
 };
 
@@ -205,9 +210,19 @@ class TerminalSession {
     // Whether the terminal echoes typed keys now: a program may set the
     // terminal's mode itself, as wine's console does when it first reads.
     bool echoes() const;
-    // Waits until the program has read every typed byte that the terminal
-    // would hand over now; false when the time limit passed first.
-    bool waitUntilTypedKeysRead();
+    // How many bytes the program has read so far, from whatever it read
+    // (the system's count); nullopt when that cannot be told.
+    std::optional<std::uint64_t> bytesRead() const;
+    // Waits until the program, having read at least that many bytes in
+    // all, sleeps: it waits for more input, and the typed keys it was to
+    // read have all been taken, however late the terminal handed them over.
+    // False when the program ended or the time limit passed first.
+    bool waitUntilReadingAfter(std::uint64_t bytes);
+    // Stops the program (SIGSTOP) and waits until it has stopped; false
+    // when it ended or the time limit passed first.
+    bool stop();
+    // Lets a stopped program go on (SIGCONT).
+    void resume() const;
     // Closes the terminal's other side while the program runs: the
     // program's terminal hangs up. Its output after that is not collected.
     void hangUp();

@@ -56,10 +56,14 @@ std::string expand(std::string text, const std::string& directory) {
 
 // Runs the program (a path) under wine in the directory with the input in a
 // file, unless the streams say otherwise. With settings, wine's cmd.exe
-// applies them with "set" first.
+// applies them with "set" first. The variables are added to the Linux
+// environment, where wine reads its own: WINEPATH is put in front of the
+// Windows PATH as it is, where a "set" through cmd.exe could not put a
+// quotation mark.
 Outcome runUnderWine(const TemporaryDirectory& directory, const std::string& program,
                      const std::vector<std::string>& settings, const std::string& input,
-                     process_runner::Streams streams = {}) {
+                     process_runner::Streams streams = {},
+                     const process_runner::Environment& variables = {}) {
     process_runner::Command command;
     command.argv = {"wine"};
     if (settings.empty()) {
@@ -74,6 +78,9 @@ Outcome runUnderWine(const TemporaryDirectory& directory, const std::string& pro
     }
     command.environment = process_runner::inheritedEnvironment();
     command.environment["RECORD_COMMAND_LINE_TO"] = windowsPath(directory.path() / recordFile);
+    for (const auto& [name, value] : variables) {
+        command.environment[name] = value;
+    }
     command.workingDirectory = directory.path();
     command.timeout = std::chrono::seconds(60);
     if (streams.input.from == process_runner::InputFrom::File) {
@@ -134,6 +141,26 @@ TEST_F(WinePause, ClosedStandardErrorStillEndsWithExitCodeOne) {
     EXPECT_PRED_FORMAT2(sameBytes, outcome.out, afterBanner({Q1}) + "\r\n");
 }
 
+// With no COMSPEC and a PATH that does not name the system directory, the
+// fallback is the system's own cmd.exe, from the system directory: wine's,
+// which runs the reply in the program's current directory.
+TEST_F(WinePause, FallbackIsFoundInTheSystemDirectory) {
+    const std::string here = windowsPath(directory.path());
+    std::filesystem::create_directory(directory.path() / "bin");
+    std::filesystem::copy_file(program, directory.path() / "tarih_sorgu.exe");
+
+    Outcome outcome =
+        runUnderWine(directory, (directory.path() / "tarih_sorgu.exe").string(),
+                     {"COMSPEC=", "PATH=" + here + "\\bin"}, "3\r\n25\r\necho hi>said.txt\r\n");
+
+    EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.out, completedRunWith(""));
+    EXPECT_PRED_FORMAT2(sameBytes, outcome.err, "");
+    std::optional<std::string> said = directory.readFile("said.txt");
+    ASSERT_TRUE(said) << "no interpreter ran the reply";
+    EXPECT_PRED_FORMAT2(sameBytes, *said, "hi\r\n");
+}
+
 struct InterpreterCase {
     const char* name;
     const char* programName; // the copy of the program that runs
@@ -141,6 +168,7 @@ struct InterpreterCase {
     const char* notAProgram; // a file of text put there, or null
     std::vector<std::string> settings;
     std::optional<std::string> commandLine; // what the stand-in records, or nullopt
+    std::string winePath = {};              // WINEPATH, "{dir}" expanded; empty: none
 };
 
 void PrintTo(const InterpreterCase& test, std::ostream* out) { *out << test.name; }
@@ -161,8 +189,13 @@ TEST_P(WineInterpreter, IsFoundAndGivenTheCommandLineUnquoted) {
         settings.push_back(expand(setting, here));
     }
 
+    process_runner::Environment variables;
+    if (!test.winePath.empty()) {
+        variables["WINEPATH"] = expand(test.winePath, here);
+    }
+
     Outcome outcome = runUnderWine(directory, (directory.path() / test.programName).string(),
-                                   settings, "3\r\n25\r\n ab \t \r\n");
+                                   settings, "3\r\n25\r\n ab \t \r\n", {}, variables);
 
     // The stand-in ends with status 3, which the program does not pass on.
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
@@ -225,6 +258,16 @@ const InterpreterCase interpreterCases[] = {
      "cmd.exe",
      {"COMSPEC=", "PATH={dir}\\bin;%PATH%"},
      "cmd.exe /c  ab"},
+    // A directory of PATH in quotation marks, as Windows allows, is the
+    // directory without them: searched with its quotes, it would name no
+    // directory, and the search would reach wine's own cmd.exe.
+    {"QuotedPathEntryIsSearchedWithoutItsQuotes",
+     "tarih_sorgu.exe",
+     "bin/cmd.exe",
+     nullptr,
+     {"COMSPEC="},
+     "cmd.exe /c  ab",
+     "\"{dir}\\bin\""},
     {"OutsideTheNtFamilyTheFallbackIsCommandCom",
      "tarih_sorgu_9x.exe",
      "bin/command.com",
