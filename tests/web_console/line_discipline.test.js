@@ -147,6 +147,13 @@ for (const c of wrapCases) {
   });
 }
 
+test('a line holds 512 bytes unless said', async () => {
+  const {d} = discipline();
+  const read = d.readLine();
+  d.key('1'.repeat(600) + '\r');
+  assert.equal((await read).length, 512);
+});
+
 test('a full line refuses further keys but Backspace and Enter', async () => {
   const {d} = discipline({maxLineBytes: 3});
   const read = d.readLine();

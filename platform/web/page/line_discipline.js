@@ -24,7 +24,10 @@
 //   the escape sequences of arrow and function keys, and every character
 //   outside ASCII. The program talks ASCII, and a line is bytes: a Turkish
 //   letter has no byte here that would show as itself when written back.
-// A line holds at most maxLineBytes; further keys are refused until Enter.
+// A line holds at most maxLineBytes, 512 unless said: its echo then takes
+// at most 1024 cells, 13 rows of 80, and so stays within a terminal of 24
+// rows, where Backspace can still reach its start. Further keys are refused
+// until Enter. (The program takes at most 130 characters at a question.)
 (function (global) {
   'use strict';
 
@@ -63,7 +66,7 @@
     // echo(text): shows text at the terminal at once.
     // interrupt(): Ctrl-C.
     // cursorColumn(): the column of the cursor, 0 at the left.
-    constructor({echo, interrupt, cursorColumn, columns = 80, maxLineBytes = 4096}) {
+    constructor({echo, interrupt, cursorColumn, columns = 80, maxLineBytes = 512}) {
       this.echo = echo;
       this.interrupt = interrupt;
       this.cursorColumn = cursorColumn;
