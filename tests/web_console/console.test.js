@@ -100,8 +100,24 @@ function expectOwnRequests(requests, origin) {
   assert.deepEqual(others, [], 'requests that are not the page\'s own files');
 }
 
+// The page is Turkish, for a screen reader, and its terminal has 80
+// columns and the screen reader's view of its rows.
+async function expectPageForReaders(page) {
+  const seen = await page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    columns: window.tarihPage.terminal.cols,
+    screenReaderMode: window.tarihPage.terminal.options.screenReaderMode,
+    readerRows: document.querySelectorAll('.xterm-accessibility-tree > div').length,
+  }));
+  assert.equal(seen.lang, 'tr');
+  assert.equal(seen.columns, 80);
+  assert.equal(seen.screenReaderMode, true);
+  assert.ok(seen.readerRows > 0, 'the terminal gives a screen reader its rows');
+}
+
 async function runCase(context, c, {url, origin, viewport = desktop}) {
   const {page, requests, messages} = await openPage(context, url, viewport);
+  await expectPageForReaders(page);
   await typeSteps(page, c.steps);
   await expectRun(page, c.name, c.lines, c.exitCode);
   expectOwnRequests(requests, origin);
@@ -131,6 +147,7 @@ function pageCases(cases) {
       const file = path.join(site(), 'tarih_sorgu.html');
       const url = pathToFileURL(file).href;
       const {page, requests, messages} = await openPage(context, url, desktop);
+      await expectPageForReaders(page);
       await typeSteps(page, wholeRun.steps);
       await expectRun(page, 'SelfContainedPageFromDisk', wholeRun.lines, wholeRun.exitCode);
       assert.deepEqual(requests.filter((r) => r !== url), [], 'requests beside the page itself');
