@@ -54,3 +54,6 @@ set(TARIH_TESTED_PROGRAM_EMULATOR ${TARIH_NODE})
 # The page's form, which the terminal tests run too.
 set(TARIH_WEB_PAGE_PROGRAM ${CMAKE_BINARY_DIR}/site/tarih_sorgu.js)
 add_subdirectory(tests)
+
+# The page around the program, and its tests in a browser.
+include(${PROJECT_SOURCE_DIR}/cmake/web_site.cmake)

@@ -31,8 +31,6 @@ std::string afterBanner(const std::vector<std::string>& lines) {
     return bytes;
 }
 
-std::string resultLine(std::string_view sign) { return "Burcunuz " + std::string(sign) + "."; }
-
 std::string completedRun(const std::vector<std::string>& lines, std::string_view sign,
                          std::string_view commandOutput) {
     std::vector<std::string> all = lines;
@@ -44,14 +42,6 @@ std::string completedRun(const std::vector<std::string>& lines, std::string_view
 std::string completedRunWith(std::string_view commandOutput) {
     return completedRun({std::string(monthQuestion), std::string(dayQuestion)}, "Koc",
                         commandOutput);
-}
-
-std::string lettersOf(std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i < length; ++i) {
-        text += static_cast<char>('a' + i % 26);
-    }
-    return text;
 }
 
 namespace {

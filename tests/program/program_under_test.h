@@ -41,8 +41,7 @@ inline constexpr std::string_view dayError = dialogue_texts::wrongDay;
 // ends the line before it. Nothing follows the last line.
 std::string afterBanner(const std::vector<std::string>& lines);
 
-// "Burcunuz <sign>."
-std::string resultLine(std::string_view sign);
+using dialogue_texts::resultLine;
 
 // Standard output of a run that reaches its end: the banner, the lines, the
 // result line, the pause's message with its CR LF, what the pause's command
@@ -53,9 +52,7 @@ std::string completedRun(const std::vector<std::string>& lines, std::string_view
 // The same for month 3 and day 25 (Koc), typed once each.
 std::string completedRunWith(std::string_view commandOutput);
 
-// Distinct letters (a to z, again and again), so that a line cut at the
-// wrong place shows.
-std::string lettersOf(std::size_t length);
+using dialogue_texts::lettersOf;
 
 // The command that starts the program: $TARIH_LAUNCHER (split at blanks,
 // for example "wine"), or in a cross build the emulator that the build runs

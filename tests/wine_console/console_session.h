@@ -3,6 +3,7 @@
 // received is rendered as the screen the user sees at the end.
 #pragma once
 
+#include "tests/console_cases/console_cases.h"
 #include "tests/support/process_runner.h"
 #include "tests/wine_console/terminal_screen.h"
 
@@ -12,14 +13,8 @@
 
 namespace wine_console {
 
-// Wait until the screen, up to the cursor, ends with `shown`, and shows it
-// there more often than when the last keys were typed; then type `keys`.
-// A `shown` that ends in "\n" waits for the cursor at the start of the row
-// below it: the program has ended its line before it reads.
-struct Step {
-    std::string shown;
-    std::string keys;
-};
+// What the screen shows before the keys are typed (console_cases.h).
+using console_cases::Step;
 
 struct ConsoleRun {
     process_runner::Outcome outcome; // out: every byte the terminal received

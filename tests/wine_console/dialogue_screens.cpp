@@ -1,7 +1,6 @@
 // The dialogue's screens built from its texts. See dialogue_screens.h.
 #include "tests/wine_console/dialogue_screens.h"
 
-#include "console/error_catalogue.h"
 #include "tests/program/program_under_test.h"
 #include "tests/support/dialogue_texts.h"
 
@@ -9,20 +8,10 @@
 
 namespace wine_console {
 
-Lines operator+(Lines first, const Lines& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 Screen dialogueScreen(const Lines& lines) {
     Lines all(std::begin(dialogue_texts::bannerRows), std::end(dialogue_texts::bannerRows));
     all.emplace_back();
     return screenOf(all + lines);
-}
-
-Lines readReport(int number) {
-    return {"", "run-time error F" + std::to_string(number) + ": READ(CON)",
-            "- " + std::string(console::errorMessage(number))};
 }
 
 void expectConsoleRun(const ConsoleRun& run, const Lines& lines, int exitCode) {

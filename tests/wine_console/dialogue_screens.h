@@ -3,6 +3,7 @@
 // the check of a run at a console against one.
 #pragma once
 
+#include "tests/console_cases/console_cases.h"
 #include "tests/program/program_under_test.h"
 #include "tests/wine_console/console_session.h"
 #include "tests/wine_console/terminal_screen.h"
@@ -13,20 +14,15 @@
 
 namespace wine_console {
 
-using Lines = std::vector<std::string>;
+using console_cases::Lines;
+using console_cases::readReport;
+using console_cases::operator+;
 using program_tests::lettersOf;
 using program_tests::resultLine;
-
-Lines operator+(Lines first, const Lines& second);
 
 // The screen of the banner, its empty line and then the lines, the cursor at
 // the end of the last.
 Screen dialogueScreen(const Lines& lines);
-
-// The report of a READ's error as it shows: an empty line, the line with
-// the number, and the line with the message. The cursor then stands at the
-// start of the line below, which is the next line given.
-Lines readReport(int number);
 
 // The run came through every step, showed the dialogue's screen with the
 // lines, and ended with the exit code. A failure also shows the bytes that

@@ -1,0 +1,93 @@
+# The web page around the WebAssembly program: the site in one folder, and
+# the same page as one self-contained file.
+#
+#   <site>/index.html, page.css, page.js, line_discipline.js   the page
+#   <site>/xterm.js, xterm.css       the terminal, from npm (package-lock.json),
+#   <site>/xterm.LICENSE.txt         and its licence
+#   <site>/tarih_sorgu.js, .wasm     the program's page form, built by
+#                                    TARIH_WEB_PROGRAM_TARGET
+#   <site>/tarih_sorgu.html          everything above in one file
+#
+# <site> is TARIH_WEB_SITE (by default site/ in the build folder). The npm
+# packages are installed with `npm ci` into npm/ in the build folder, so that
+# the source tree stays as it is; the browser tests take puppeteer-core from
+# there. Then the browser tests (tests/web_console) are added.
+set(TARIH_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web page's site is made")
+if(NOT TARIH_WEB_PROGRAM_TARGET)
+    set(TARIH_WEB_PROGRAM_TARGET tarih_web)
+endif()
+
+find_program(TARIH_NPM npm)
+if(NOT TARIH_NODE)
+    find_program(TARIH_NODE NAMES node nodejs)
+endif()
+if(NOT TARIH_NPM OR NOT TARIH_NODE)
+    skipped_tests(web_console_skipped "The web page and its browser tests" "npm or node not found")
+    return()
+endif()
+
+# The packages as the lock file pins them, installed again when it changes.
+set(TARIH_NPM_DIRECTORY ${CMAKE_BINARY_DIR}/npm)
+set(npm_installed ${TARIH_NPM_DIRECTORY}/node_modules/.package-lock.json)
+add_custom_command(OUTPUT ${npm_installed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TARIH_NPM_DIRECTORY}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/package.json
+            ${PROJECT_SOURCE_DIR}/package-lock.json ${TARIH_NPM_DIRECTORY}
+    COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
+            ${TARIH_NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+    WORKING_DIRECTORY ${TARIH_NPM_DIRECTORY}
+    DEPENDS ${PROJECT_SOURCE_DIR}/package.json ${PROJECT_SOURCE_DIR}/package-lock.json
+    COMMENT "Installing the page's npm packages (npm ci)"
+    VERBATIM)
+
+set(page_directory ${PROJECT_SOURCE_DIR}/platform/web/page)
+set(page_files index.html page.css page.js line_discipline.js)
+set(xterm_directory ${TARIH_NPM_DIRECTORY}/node_modules/@xterm/xterm)
+set(site_files)
+foreach(file IN LISTS page_files)
+    list(APPEND site_files ${TARIH_WEB_SITE}/${file})
+    add_custom_command(OUTPUT ${TARIH_WEB_SITE}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${page_directory}/${file} ${TARIH_WEB_SITE}/${file}
+        DEPENDS ${page_directory}/${file}
+        VERBATIM)
+endforeach()
+# xterm.js without the name of its source map, which the site leaves out.
+add_custom_command(OUTPUT ${TARIH_WEB_SITE}/xterm.js ${TARIH_WEB_SITE}/xterm.css
+                          ${TARIH_WEB_SITE}/xterm.LICENSE.txt
+    COMMAND ${TARIH_NODE} ${page_directory}/copy_xterm.js ${xterm_directory} ${TARIH_WEB_SITE}
+    DEPENDS ${npm_installed} ${page_directory}/copy_xterm.js
+    VERBATIM)
+list(APPEND site_files ${TARIH_WEB_SITE}/xterm.js ${TARIH_WEB_SITE}/xterm.css
+     ${TARIH_WEB_SITE}/xterm.LICENSE.txt)
+
+set(program_files ${TARIH_WEB_SITE}/tarih_sorgu.js ${TARIH_WEB_SITE}/tarih_sorgu.wasm)
+add_custom_command(OUTPUT ${TARIH_WEB_SITE}/tarih_sorgu.html
+    COMMAND ${TARIH_NODE} ${page_directory}/single_page.js ${TARIH_WEB_SITE}
+            ${TARIH_WEB_SITE}/tarih_sorgu.html
+    DEPENDS ${site_files} ${program_files} ${page_directory}/single_page.js
+            ${TARIH_WEB_PROGRAM_TARGET}
+    VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${site_files} ${TARIH_WEB_SITE}/tarih_sorgu.html)
+add_dependencies(web_site ${TARIH_WEB_PROGRAM_TARGET})
+
+if(TARIH_BUILD_TESTS)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/tests/web_console ${CMAKE_BINARY_DIR}/tests/web_console)
+endif()
+
+# The site as a package, tarih-sorgu-<version>-web.zip in the build folder
+# (`cmake --build build/web --target web_package`): one folder with the
+# site, README.txt and LICENSE.txt, made by cmake/web_zip.cmake with fixed
+# modes, sorted entries and the time of the last commit, so that one commit
+# gives the same bytes anywhere (packaging/check_reproducible).
+configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY)
+set(web_package_name tarih-sorgu-${PROJECT_VERSION}-web)
+set(web_package ${CMAKE_BINARY_DIR}/${web_package_name}.zip)
+set(web_package_files ${site_files} ${program_files} ${TARIH_WEB_SITE}/tarih_sorgu.html
+    ${CMAKE_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE)
+add_custom_command(OUTPUT ${web_package}
+    COMMAND ${CMAKE_COMMAND} -D "name=${web_package_name}" -D "zip=${web_package}"
+            -D "source=${PROJECT_SOURCE_DIR}" -D "files=${web_package_files}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake
+    DEPENDS ${web_package_files} ${PROJECT_SOURCE_DIR}/cmake/web_zip.cmake web_site
+    VERBATIM)
+add_custom_target(web_package DEPENDS ${web_package})

@@ -1,0 +1,204 @@
+// The line discipline of the page's console: it turns the keys typed at the
+// terminal into the lines the program reads, and echoes them as a console
+// does. It knows the terminal only as text to write and the column where
+// the cursor stands.
+//
+//   const discipline = new LineDiscipline({echo, interrupt, cursorColumn});
+//   terminal.onData((data) => discipline.key(data));
+//   const line = await discipline.readLine();  // Uint8Array, or null
+//
+// Keys wait until the program reads: what is typed ahead is echoed when the
+// read that takes it comes, so that the echo stands below the program's
+// question, as at a console. A read takes keys up to Enter:
+// - a printable ASCII character is its byte, echoed;
+// - Backspace (DEL or Ctrl-H) erases the last byte and its echo, also back
+//   over the start of a row that the line has wrapped onto;
+// - Enter (CR, or LF from a paste) ends the line, echoed as CR LF; the line
+//   is given without it;
+// - Ctrl-D at the start of a line is the end of input: the read gives null
+//   and nothing is echoed. Later in a line it is ignored;
+// - Ctrl-Z is byte 26 and a tab byte 9, echoed as ^Z and ^I;
+// - Ctrl-C ends the program at once, whether it reads or not: interrupt()
+//   is called and the keys not yet read are dropped. Nothing is echoed;
+// - anything else gives nothing and shows nothing: other control keys,
+//   the escape sequences of arrow and function keys, and every character
+//   outside ASCII. The program talks ASCII, and a line is bytes: a Turkish
+//   letter has no byte here that would show as itself when written back.
+// A line holds at most maxLineBytes, 512 unless said: its echo then takes
+// at most 1024 cells, 13 rows of 80, and so stays within a terminal of 24
+// rows, where Backspace can still reach its start. Further keys are refused
+// until Enter. (The program takes at most 130 characters at a question.)
+(function (global) {
+  'use strict';
+
+  const ENTER = '\r';
+  const LINE_FEED = '\n';
+  const BACKSPACE = '\x7f';
+  const CTRL_H = '\b';
+  const CTRL_C = '\x03';
+  const CTRL_D = '\x04';
+  const CTRL_Z = '\x1a';
+  const TAB = '\t';
+  const ESCAPE = '\x1b';
+
+  // The echo of a byte that is not shown as itself: ^ and its letter.
+  const caretEcho = {[CTRL_Z]: '^Z', [TAB]: '^I'};
+
+  // The length of the escape sequence at data[at] (which is ESC): a CSI
+  // sequence runs to its final byte, an SS3 sequence has one more character,
+  // any other ESC one.
+  function escapeLength(data, at) {
+    const next = data[at + 1];
+    if (next === '[') {
+      let end = at + 2;
+      while (end < data.length && !(data.charCodeAt(end) >= 0x40 && data.charCodeAt(end) <= 0x7e)) {
+        ++end;
+      }
+      return Math.min(end + 1, data.length) - at;
+    }
+    if (next === 'O') {
+      return Math.min(3, data.length - at);
+    }
+    return next === undefined ? 1 : 2;
+  }
+
+  class LineDiscipline {
+    // echo(text): shows text at the terminal at once.
+    // interrupt(): Ctrl-C.
+    // cursorColumn(): the column of the cursor, 0 at the left.
+    constructor({echo, interrupt, cursorColumn, columns = 80, maxLineBytes = 512}) {
+      this.echo = echo;
+      this.interrupt = interrupt;
+      this.cursorColumn = cursorColumn;
+      this.columns = columns;
+      this.maxLineBytes = maxLineBytes;
+      this.typed = []; // keys not yet read, one character each
+      this.reader = null; // the pending read: {resolve, bytes, shown, start}
+      this.closed = false;
+    }
+
+    // Keys from the terminal, as it sends them: one key, or a pasted text.
+    key(data) {
+      if (this.closed) {
+        return;
+      }
+      for (let at = 0; at < data.length;) {
+        const c = data[at];
+        if (c === ESCAPE) {
+          at += escapeLength(data, at);
+          continue;
+        }
+        if (c === CTRL_C) {
+          // What came before it is typed; what was not read is dropped.
+          this.take();
+          this.typed = [];
+          this.interrupt();
+          return;
+        }
+        // A character outside the first plane comes as two code units;
+        // both are outside ASCII and are dropped alike.
+        this.typed.push(c);
+        ++at;
+      }
+      this.take();
+    }
+
+    // One line: a Uint8Array of its bytes without its line end, or null for
+    // the end of input.
+    readLine() {
+      if (this.reader) {
+        return Promise.reject(new Error('a read is pending already'));
+      }
+      return new Promise((resolve) => {
+        const start = Math.min(Math.max(this.cursorColumn(), 0), this.columns - 1);
+        this.reader = {resolve, bytes: [], shown: '', start};
+        this.take();
+      });
+    }
+
+    // No more reads: keys typed from now on are dropped, and a pending
+    // read is never answered.
+    close() {
+      this.closed = true;
+      this.typed = [];
+      this.reader = null;
+    }
+
+    // Hands the typed keys to the pending read, up to the end of its line.
+    take() {
+      while (this.reader && this.typed.length > 0) {
+        this.press(this.typed.shift());
+      }
+    }
+
+    press(c) {
+      const line = this.reader;
+      if (c === ENTER || c === LINE_FEED) {
+        this.echo('\r\n');
+        this.finish(Uint8Array.from(line.bytes));
+      } else if (c === BACKSPACE || c === CTRL_H) {
+        this.erase();
+      } else if (c === CTRL_D) {
+        if (line.bytes.length === 0) {
+          this.finish(null);
+        }
+      } else if (line.bytes.length >= this.maxLineBytes) {
+        // Refused: the line is full.
+      } else if (c in caretEcho) {
+        this.put(c.charCodeAt(0), caretEcho[c]);
+      } else if (c >= ' ' && c <= '~') {
+        this.put(c.charCodeAt(0), c);
+      }
+    }
+
+    finish(result) {
+      const {resolve} = this.reader;
+      this.reader = null;
+      resolve(result);
+    }
+
+    put(byte, shown) {
+      this.reader.bytes.push(byte);
+      this.reader.shown += shown;
+      this.echo(shown);
+    }
+
+    // The row, counted from the line's first, of the cursor that stands
+    // after `cells` cells of the row: after a cell in the last column it
+    // stays on that cell's row until the next character comes.
+    rowAfter(cells) {
+      return cells > 0 && cells % this.columns === 0 ? cells / this.columns - 1 :
+                                                      Math.floor(cells / this.columns);
+    }
+
+    // Erases the last byte's echo: the cursor goes back to where that echo
+    // began, and everything from there on is cleared.
+    erase() {
+      const line = this.reader;
+      if (line.bytes.length === 0) {
+        return;
+      }
+      const byte = line.bytes.pop();
+      const width = String.fromCharCode(byte) in caretEcho ? 2 : 1;
+      const before = line.start + line.shown.length;
+      line.shown = line.shown.slice(0, line.shown.length - width);
+      const after = line.start + line.shown.length;
+      const up = this.rowAfter(before) - this.rowAfter(after);
+      let text = up > 0 ? `\x1b[${up}A` : '';
+      if (after > 0 && after % this.columns === 0 && line.shown.length > 0) {
+        // The echo left ends in the last column: its last cell is written
+        // again, so that the cursor waits there, as after typing it.
+        text += `\x1b[${this.columns}G\x1b[J${line.shown[line.shown.length - 1]}`;
+      } else {
+        text += `\x1b[${(after % this.columns) + 1}G\x1b[J`;
+      }
+      this.echo(text);
+    }
+  }
+
+  if (typeof module === 'object' && module.exports) {
+    module.exports = {LineDiscipline};
+  } else {
+    global.LineDiscipline = LineDiscipline;
+  }
+})(typeof globalThis === 'object' ? globalThis : this);

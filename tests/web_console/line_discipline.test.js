@@ -1,0 +1,162 @@
+// The page's line discipline alone, over a terminal that only records what
+// is echoed: which bytes a read gives for the keys, and what the echo does.
+// The screens these make at a real terminal are checked in the browser
+// (console.test.js); here are the rules and their edge cases.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const {LineDiscipline} = require('../../platform/web/page/line_discipline.js');
+
+function discipline({column = 0, columns = 80, maxLineBytes} = {}) {
+  const seen = {echo: '', interrupts: 0};
+  const d = new LineDiscipline({
+    echo: (text) => { seen.echo += text; },
+    interrupt: () => { ++seen.interrupts; },
+    cursorColumn: () => column,
+    columns,
+    maxLineBytes,
+  });
+  return {d, seen};
+}
+
+const bytes = (text) => Array.from(text, (c) => c.charCodeAt(0));
+
+// Each case: the keys typed, the bytes of the line read (null: end of
+// input), and the echo.
+const lineCases = [
+  {name: 'printable characters', keys: '3* 7\r', line: '3* 7', echo: '3* 7\r\n'},
+  {name: 'an empty line', keys: '\r', line: '', echo: '\r\n'},
+  {name: 'a line feed from a paste ends the line', keys: '25\n', line: '25', echo: '25\r\n'},
+  {name: 'Ctrl-Z is byte 26, echoed as ^Z', keys: '12\x1a\r', line: '12\x1a', echo: '12^Z\r\n'},
+  {name: 'a tab is byte 9, echoed as ^I', keys: '\t \r', line: '\t ', echo: '^I \r\n'},
+  {name: 'Backspace erases the last byte', keys: '4\x7f3\r', line: '3', echo: '4\x1b[1G\x1b[J3\r\n'},
+  {name: 'Ctrl-H erases as Backspace does', keys: '45\b\r', line: '4', echo: '45\x1b[2G\x1b[J\r\n'},
+  {name: 'Backspace on an empty line does nothing', keys: '\x7f\x7f1\r', line: '1', echo: '1\r\n'},
+  {name: 'Backspace erases both cells of ^Z', keys: '1\x1a\x7f2\r', line: '12',
+   echo: '1^Z\x1b[2G\x1b[J2\r\n'},
+  {name: 'Ctrl-D at the start of a line is the end of input', keys: '\x04', line: null, echo: ''},
+  {name: 'Ctrl-D after a Backspace that emptied the line', keys: '5\x7f\x04', line: null,
+   echo: '5\x1b[1G\x1b[J'},
+  {name: 'Ctrl-D later in a line is ignored', keys: '2\x045\r', line: '25', echo: '25\r\n'},
+  {name: 'letters outside ASCII give nothing', keys: '\u015f3\u011f\u00fc\u20ac\r', line: '3',
+   echo: '3\r\n'},
+  {name: 'a character beyond the first plane gives nothing', keys: '1\u{1f600}2\r', line: '12',
+   echo: '12\r\n'},
+  {name: 'other control keys give nothing', keys: '\x01\x05\x0b1\x00\r', line: '1', echo: '1\r\n'},
+  {name: 'arrow and function keys give nothing', keys: '1\x1b[A\x1b[D\x1bOP\x1b[15~2\r',
+   line: '12', echo: '12\r\n'},
+];
+
+for (const c of lineCases) {
+  test(`read: ${c.name}`, async () => {
+    const {d, seen} = discipline();
+    const read = d.readLine();
+    d.key(c.keys);
+    const line = await read;
+    assert.deepEqual(line === null ? null : Array.from(line), c.line === null ? null : bytes(c.line));
+    if (line !== null) {
+      assert.ok(line instanceof Uint8Array);
+    }
+    assert.equal(seen.echo, c.echo);
+  });
+}
+
+test('keys typed ahead wait for the read, and each read takes one line', async () => {
+  const {d, seen} = discipline();
+  d.key('3\r25\rx');
+  assert.equal(seen.echo, '', 'nothing is echoed before the program reads');
+  assert.deepEqual(Array.from(await d.readLine()), bytes('3'));
+  assert.equal(seen.echo, '3\r\n');
+  assert.deepEqual(Array.from(await d.readLine()), bytes('25'));
+  assert.equal(seen.echo, '3\r\n25\r\n');
+  const third = d.readLine();
+  d.key('\r');
+  assert.deepEqual(Array.from(await third), bytes('x'));
+});
+
+test('Ctrl-C interrupts at once and drops the keys not read', async () => {
+  const {d, seen} = discipline();
+  d.key('12\r');
+  d.key('\x03');
+  assert.equal(seen.interrupts, 1);
+  assert.equal(seen.echo, '');
+  let answered = false;
+  d.readLine().then(() => { answered = true; });
+  d.key('\r');
+  // The dropped line is not given; the Enter after it is a line of its own.
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.equal(answered, true);
+  assert.equal(seen.echo, '\r\n');
+});
+
+test('Ctrl-C while a read waits interrupts it with no echo', () => {
+  const {d, seen} = discipline();
+  d.readLine();
+  d.key('12\x03');
+  assert.equal(seen.interrupts, 1);
+  assert.equal(seen.echo, '12');
+});
+
+test('after close nothing is read or echoed', async () => {
+  const {d, seen} = discipline();
+  let answered = false;
+  d.readLine().then(() => { answered = true; });
+  d.close();
+  d.key('5\r\x03');
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.equal(answered, false);
+  assert.equal(seen.echo, '');
+  assert.equal(seen.interrupts, 0);
+});
+
+test('a second read while one waits is refused', async () => {
+  const {d} = discipline();
+  d.readLine();
+  await assert.rejects(d.readLine());
+});
+
+// Erasing across rows: the cursor goes up to the row where the erased echo
+// began. Each case: columns of the terminal, the column where the read
+// began, the keys, and the echo of the last Backspace.
+const wrapCases = [
+  {name: 'back over the start of the second row', columns: 10, column: 0,
+   keys: '0123456789a\x7f', last: '\x1b[1A\x1b[10G\x1b[J9'},
+  {name: 'from the second row to the middle of the first', columns: 10, column: 0,
+   keys: '0123456789a\x7f\x7f\x7f', last: '\x1b[9G\x1b[J'},
+  {name: 'from the full row', columns: 10, column: 0, keys: '0123456789\x7f',
+   last: '\x1b[10G\x1b[J'},
+  {name: 'a line that began mid-row', columns: 10, column: 6, keys: 'abcde\x7f',
+   last: '\x1b[1A\x1b[10G\x1b[Jd'},
+  {name: 'then within the first row', columns: 10, column: 6, keys: 'abcde\x7f\x7f',
+   last: '\x1b[10G\x1b[J'},
+  {name: '^Z split over two rows', columns: 10, column: 0, keys: '012345678\x1a\x7f',
+   last: '\x1b[1A\x1b[10G\x1b[J'},
+];
+
+for (const c of wrapCases) {
+  test(`erase: ${c.name}`, async () => {
+    const {d, seen} = discipline({columns: c.columns, column: c.column});
+    d.readLine();
+    let before = '';
+    for (const key of c.keys) {
+      before = seen.echo;
+      d.key(key);
+    }
+    assert.equal(seen.echo.slice(before.length), c.last);
+  });
+}
+
+test('a line holds 512 bytes unless said', async () => {
+  const {d} = discipline();
+  const read = d.readLine();
+  d.key('1'.repeat(600) + '\r');
+  assert.equal((await read).length, 512);
+});
+
+test('a full line refuses further keys but Backspace and Enter', async () => {
+  const {d} = discipline({maxLineBytes: 3});
+  const read = d.readLine();
+  d.key('1234\x7f5\r');
+  assert.deepEqual(Array.from(await read), bytes('125'));
+});
