@@ -30,11 +30,11 @@
 //                           readLine comes only after the last has settled.
 // A line is bytes, 0 to 255 each, handed to the program as they are, with
 // no conversion; the program's own texts are ASCII, and a line's length is
-// counted in bytes (a line of more than 130 bytes at a question is 6407). A
-// key outside ASCII (a Turkish letter) goes into the line as its UTF-8
-// bytes, as at a Linux terminal, and its echo is that character; Backspace
-// removes the last character whole, all of its bytes. The page may cap a
-// line's length, as a Linux terminal does at 4095 bytes.
+// counted in bytes (a line of more than 130 bytes at a question is 6407).
+// Which keys give which bytes is the page's line discipline's to say (the
+// page here takes ASCII alone and ignores a key outside it); the program
+// takes whatever bytes a line holds. The page may cap a line's length, as a
+// Linux terminal does at 4095 bytes.
 //
 // program.interrupt() is Ctrl-C while the program waits for a line: the run
 // ends at once, as the platform's default action ends it, with no report and
