@@ -1,8 +1,8 @@
 // The run-time error report on standard error, the catalogue behind it, and
 // the exit that follows.
 #include "console/connections.h"
-#include "console/output_statement.h"
 #include "console/error_catalogue.h"
+#include "console/output_statement.h"
 #include "console/run_time_error.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/support/case_names.h"
