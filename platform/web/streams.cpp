@@ -63,6 +63,14 @@ constexpr char lineFeed = '\n';
 // request gives the end of input that followed it.
 bool streamEndOwed = false;
 
+// What standard input is, asked at the first request that needs to know: it
+// stays what it was at start-up. One thread reads it, so nothing guards it.
+enum class Answer : uint8_t { NotAsked, Yes, No };
+Answer fromTerminal = Answer::NotAsked;
+Answer fromStream = Answer::NotAsked;
+
+Answer answerOf(int32_t yes) { return yes != 0 ? Answer::Yes : Answer::No; }
+
 // A read of standard input that gave count bytes (0 < count < capacity) and
 // no line end at their end. From a stream, further requests fill the rest of
 // the area until the block ends in a line end, the area is full, or the end
@@ -71,8 +79,10 @@ bool streamEndOwed = false;
 // far. Anything else (a regular file at its end) keeps its block as it came.
 [[gnu::cold, gnu::noinline]] int32_t completeStreamLine(char* area, int32_t count,
                                                         int32_t capacity) {
-    static const bool fromStream = tarih_host_is_stream_input() != 0;
-    if (!fromStream) {
+    if (fromStream == Answer::NotAsked) {
+        fromStream = answerOf(tarih_host_is_stream_input());
+    }
+    if (fromStream == Answer::No) {
         return count;
     }
     while (count < capacity && area[count - 1] != lineFeed) {
@@ -92,9 +102,11 @@ bool streamEndOwed = false;
 } // namespace
 
 int32_t readInput(char* area, int32_t capacity) {
-    // Standard input stays what it was at start-up: asked once, not per block.
-    static const bool fromTerminal = tarih_host_is_terminal_input() != 0;
-    if (fromTerminal) {
+    // Asked once, not per block.
+    if (fromTerminal == Answer::NotAsked) {
+        fromTerminal = answerOf(tarih_host_is_terminal_input());
+    }
+    if (fromTerminal == Answer::Yes) {
         return web::readTerminal(area, capacity);
     }
     if (streamEndOwed) {
