@@ -23,12 +23,13 @@ namespace {
 // what the general heap costs. Larger blocks go to the heap directly.
 struct alignas(std::max_align_t) BlockHeader {
     BlockHeader* nextFree; // while on its list
-    std::size_t sizeClass; // the list it returns to, or largeBlock
+    std::size_t sizeClass; // the list it returns to, largeBlock or keptBlock
 };
 
 constexpr std::size_t sizeUnit = sizeof(BlockHeader);
 constexpr std::size_t smallClasses = 16; // up to 16 units of bytes
 constexpr std::size_t largeBlock = smallClasses + 1;
+constexpr std::size_t keptBlock = smallClasses + 2; // a large block of the start area
 
 BlockHeader* freeBlocks[smallClasses + 1] = {};
 
@@ -72,9 +73,37 @@ void markHandedOut(BlockHeader* /*header*/, std::size_t /*sizeClass*/) {}
 void checkNotReleased(BlockHeader* /*header*/) {}
 #endif
 
-// A block that no list has to give: from the heap, sized up to its class
-// when it is small. Kept apart from allocate, which every item copy calls
-// and which nearly always finds a block on its list.
+// The first blocks of a run come from an area of the program's own. A
+// usual run needs a few hundred bytes in all (its start-up tables, an item
+// copy per statement, the pause's message), and the C library's heap, made
+// at its first use, costs a run's start more than everything else the
+// program does before its first write. What the area cannot hold comes from
+// the heap. A large block of the area is never handed back: the run keeps
+// it, as it keeps the start-up tables. Under the address sanitizer every
+// block comes from the heap, where the sanitizer watches it.
+#ifdef TARIH_ADDRESS_SANITIZER
+constexpr std::size_t startAreaSize = 0;
+#else
+constexpr std::size_t startAreaSize = 4096;
+#endif
+// One header more than it hands out, so that it is never empty.
+alignas(BlockHeader) unsigned char startArea[startAreaSize + sizeof(BlockHeader)];
+std::size_t startAreaUsed = 0;
+
+// A block of the bytes, header included, from the area; null when they do
+// not fit in what is left of it.
+BlockHeader* takeFromStartArea(std::size_t bytes) {
+    if (bytes > startAreaSize - startAreaUsed) {
+        return nullptr;
+    }
+    auto* block = reinterpret_cast<BlockHeader*>(startArea + startAreaUsed);
+    startAreaUsed += bytes;
+    return block;
+}
+
+// A block that no list has to give: from the start area or the heap, sized
+// up to its class when it is small. Kept apart from allocate, which every
+// item copy calls and which nearly always finds a block on its list.
 [[gnu::cold, gnu::noinline]] void* allocateFromHeap(std::size_t size) {
     std::size_t sizeClass = (size + sizeUnit - 1) / sizeUnit;
     if (size <= smallClasses * sizeUnit) {
@@ -84,6 +113,13 @@ void checkNotReleased(BlockHeader* /*header*/) {}
             return nullptr;
         }
         sizeClass = largeBlock;
+    }
+    if (size <= startAreaSize) {
+        std::size_t units = (size + sizeUnit - 1) / sizeUnit;
+        if (BlockHeader* kept = takeFromStartArea((units + 1) * sizeUnit)) {
+            kept->sizeClass = sizeClass == largeBlock ? keptBlock : sizeClass;
+            return kept + 1;
+        }
     }
     auto* block = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
     if (block == nullptr) {
@@ -114,8 +150,10 @@ void release(void* block) {
     }
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
     checkNotReleased(header);
-    if (header->sizeClass == largeBlock) {
-        std::free(header);
+    if (header->sizeClass > smallClasses) {
+        if (header->sizeClass == largeBlock) {
+            std::free(header);
+        }
         return;
     }
     header->nextFree = freeBlocks[header->sizeClass];

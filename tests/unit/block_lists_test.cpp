@@ -40,6 +40,44 @@ TEST(BlockLists, AReleasedSmallBlockIsHandedOutAgainWhole) {
     platform::release(again);
 }
 
+// The first blocks of a run come from the allocator's own area and the rest
+// from the heap: every block is its own, whichever it came from, and keeps
+// what was written to it while the others are in use.
+TEST(BlockLists, BlocksFromTheAreaAndTheHeapAreEachTheirOwn) {
+    constexpr int count = 64; // of 200 bytes each: more than the area holds
+    constexpr std::size_t size = 200;
+    char* blocks[count];
+    for (int i = 0; i < count; ++i) {
+        blocks[i] = static_cast<char*>(platform::allocate(size));
+        ASSERT_NE(blocks[i], nullptr);
+        std::memset(blocks[i], 'A' + i % 26, size);
+    }
+    auto* large = static_cast<char*>(platform::allocate(10000));
+    ASSERT_NE(large, nullptr);
+    std::memset(large, 'z', 10000);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(std::string(blocks[i], size), std::string(size, 'A' + i % 26)) << "block " << i;
+    }
+    EXPECT_EQ(std::string(large, 10000), std::string(10000, 'z'));
+    for (char* block : blocks) {
+        platform::release(block);
+    }
+    platform::release(large);
+}
+
+// A large block that the area gave is not the heap's to take back: its
+// release leaves it to the run, and the next large block is another one.
+TEST(BlockLists, ALargeBlockIsReleasedWhereverItCameFrom) {
+    auto* first = static_cast<char*>(platform::allocate(1000));
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 'a', 1000);
+    platform::release(first);
+    auto* second = static_cast<char*>(platform::allocate(1000));
+    ASSERT_NE(second, nullptr);
+    std::memset(second, 'b', 1000);
+    platform::release(second);
+}
+
 #ifdef TARIH_ADDRESS_SANITIZER
 
 struct UseAfterReleaseCase {
