@@ -107,6 +107,16 @@ std::string whyNodeJsFormCannotRead(const process_runner::TerminalMode& mode) {
     return "";
 }
 
+process_runner::Command fromShell(process_runner::Command program, const std::string& prelude) {
+    process_runner::Command shell = program;
+    shell.argv = {"/bin/sh", "-c",
+                  prelude + "\"$@\"; status=$?; IFS= read -r next; printf 'next=[%s]' \"$next\"; " +
+                      "exit $status",
+                  "sh"};
+    shell.argv.insert(shell.argv.end(), program.argv.begin(), program.argv.end());
+    return shell;
+}
+
 std::string writeRecorder(const process_runner::TemporaryDirectory& directory) {
     std::string record = (directory.path() / recordedArgumentsFile).string();
     std::string script = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + record + "'\n";

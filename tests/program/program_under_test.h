@@ -64,6 +64,12 @@ using dialogue_texts::lettersOf;
 process_runner::Command
 programCommand(process_runner::Environment environment = process_runner::inheritedEnvironment());
 
+// The program run from sh, which then reads one more line from the same
+// input and writes it as next=[...]: what the program left unread at a
+// terminal is what the shell would run next. The program's exit code is the
+// shell's. The prelude runs in the shell first (a trap, say).
+process_runner::Command fromShell(process_runner::Command program, const std::string& prelude = "");
+
 // Whether the program under test is the WebAssembly program's Node.js form
 // (a .js file, run by node), whose streams are what Node.js makes of them.
 bool isNodeJsForm();

@@ -19,19 +19,10 @@ using process_runner::TerminalSession;
 const std::string Q1(monthQuestion);
 const std::string Q2(dayQuestion);
 
-// The program, then one line read by the shell and written as next=[...].
-// The shell itself lives on after the key, as an interactive shell, which
-// is not in the program's process group, would; what it starts gets the
-// key's signal at its default action.
-process_runner::Command fromShell(process_runner::Command program) {
-    process_runner::Command shell = program;
-    shell.argv = {"/bin/sh", "-c",
-                  "trap : INT; \"$@\"; status=$?; IFS= read -r next; printf 'next=[%s]' \"$next\"; "
-                  "exit $status",
-                  "sh"};
-    shell.argv.insert(shell.argv.end(), program.argv.begin(), program.argv.end());
-    return shell;
-}
+// The shell lives on after the key, as an interactive shell, which is not
+// in the program's process group, would; what it starts gets the key's
+// signal at its default action.
+const std::string shellIgnoresKey = "trap : INT; ";
 
 // The child notes the key and ends; its shell goes on after it.
 const std::string command = "trap : INT; (trap 'echo got > got.txt; exit 0' INT; echo started; "
@@ -42,7 +33,7 @@ TEST(PosixPauseInterrupt, GoesToTheCommandAndTheProgramEndsAfterIt) {
     process_runner::Command program = programCommand();
     program.workingDirectory = directory.path();
 
-    TerminalSession session(fromShell(program));
+    TerminalSession session(fromShell(program, shellIgnoresKey));
     ASSERT_TRUE(session.waitFor(Q1 + "\r\n")) << testing_support::escaped(session.output());
     session.type("3\r25\r");
     ASSERT_TRUE(session.waitFor(std::string(pauseMessage) + "\r\n"))

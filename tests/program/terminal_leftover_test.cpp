@@ -23,18 +23,6 @@ using process_runner::TerminalSession;
 const std::string Q1(monthQuestion);
 const std::string Q2(dayQuestion);
 
-// The program, then one line read by the shell and written as next=[...];
-// the program's exit code is the shell's.
-process_runner::Command fromShell(process_runner::Command program) {
-    process_runner::Command shell = program;
-    shell.argv = {"/bin/sh", "-c",
-                  "\"$@\"; status=$?; IFS= read -r next; printf 'next=[%s]' \"$next\"; "
-                  "exit $status",
-                  "sh"};
-    shell.argv.insert(shell.argv.end(), program.argv.begin(), program.argv.end());
-    return shell;
-}
-
 using process_runner::terminal_modes::canonical;
 using process_runner::terminal_modes::keysAsTheyCome;
 using process_runner::terminal_modes::quoteKeyOn;
