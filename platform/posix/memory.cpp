@@ -104,7 +104,7 @@ BlockHeader* takeFromStartArea(std::size_t bytes) {
 // A block that no list has to give: from the start area or the heap, sized
 // up to its class when it is small. Kept apart from allocate, which every
 // item copy calls and which nearly always finds a block on its list.
-[[gnu::cold, gnu::noinline]] void* allocateFromHeap(std::size_t size) {
+[[gnu::cold, gnu::noinline]] void* allocateNewBlock(std::size_t size) {
     std::size_t sizeClass = (size + sizeUnit - 1) / sizeUnit;
     if (size <= smallClasses * sizeUnit) {
         size = sizeClass * sizeUnit;
@@ -141,7 +141,7 @@ void* allocate(std::size_t size) {
             return block + 1;
         }
     }
-    return allocateFromHeap(size);
+    return allocateNewBlock(size);
 }
 
 void release(void* block) {

@@ -65,17 +65,18 @@ namespace {
 // next reader, cmd.exe after the program, would find it.
 bool consoleLineCut = false;
 
-// Standard input stays what it was at start-up, so whether it is a console
-// is asked once, at the first read.
-enum class InputKind { NotAskedYet, Console, Other };
-InputKind inputKind = InputKind::NotAskedYet;
+// What standard input is, asked at the first read that needs to know: it
+// stays what it was at start-up. One thread reads it, so nothing guards it.
+enum class Answer : uint8_t { NotAsked, Yes, No };
+Answer fromConsole = Answer::NotAsked;
+Answer fromPipe = Answer::NotAsked;
 
 [[gnu::noinline]] bool inputIsConsole(HANDLE input) {
-    if (inputKind == InputKind::NotAskedYet) {
+    if (fromConsole == Answer::NotAsked) {
         DWORD mode = 0;
-        inputKind = GetConsoleMode(input, &mode) != 0 ? InputKind::Console : InputKind::Other;
+        fromConsole = GetConsoleMode(input, &mode) != 0 ? Answer::Yes : Answer::No;
     }
-    return inputKind == InputKind::Console;
+    return fromConsole == Answer::Yes;
 }
 
 // Whether the console hands over keys as they come: its line input is off,
@@ -138,11 +139,6 @@ int32_t endKeyLine(char* area, int32_t length, int32_t capacity) {
 // After a pipe's last line that had no line end came alone, the next request
 // gives the end of input that followed it.
 bool pipeEndOwed = false;
-
-// Whether standard input is a pipe, asked at the first read that stops short.
-// One thread reads it, so nothing guards what was found.
-enum class Answer : uint8_t { NotAsked, Yes, No };
-Answer fromPipe = Answer::NotAsked;
 
 // A read that gave got bytes (0 < got < capacity) and no line end at their
 // end. From a pipe, further requests fill the rest of the area until the
