@@ -40,7 +40,7 @@ add_custom_command(OUTPUT ${npm_installed}
     COMMENT "Installing the page's npm packages (npm ci)"
     VERBATIM)
 
-set(page_directory ${PROJECT_SOURCE_DIR}/platform/web/page)
+set(page_directory ${PROJECT_SOURCE_DIR}/page)
 set(page_files index.html page.css page.js line_discipline.js)
 set(xterm_directory ${TARIH_NPM_DIRECTORY}/node_modules/@xterm/xterm)
 set(site_files)

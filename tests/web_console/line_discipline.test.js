@@ -6,7 +6,7 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const {LineDiscipline} = require('../../platform/web/page/line_discipline.js');
+const {LineDiscipline} = require('../../page/line_discipline.js');
 
 function discipline({column = 0, columns = 80, maxLineBytes} = {}) {
   const seen = {echo: '', interrupts: 0};
