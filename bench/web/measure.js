@@ -1,8 +1,10 @@
 // The page's figures, printed: the program's share of what the page loads
 // (gzip -9) and what takes it; the time from navigation to the month
 // question on the screen, against the same page whose stand-in writes the
-// dialogue's first lines without the program; and whether a typed key's
-// echo comes in the frame after the key. Run by bench/web/run.
+// dialogue's first lines without the program; whether a typed key's echo
+// comes in the frame after the key; and Lighthouse's scores for the page
+// on a phone. The site is served gzipped, as a static host serves it.
+// Run by bench/web/run.
 'use strict';
 
 const childProcess = require('node:child_process');
@@ -10,26 +12,25 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const {lighthouseFigures} = require('./lighthouse.js');
+const {median} = require('./median.js');
 const {sections, functionSizes} = require('./wasm_sections.js');
 const browser = require('../../tests/web_console/browser.js');
 
-const options = {pairs: 15, build: 'build/web'};
+const options = {pairs: 15, audits: 3, build: 'build/web', auditPackages: null};
 for (let i = 2; i < process.argv.length; ++i) {
   const arg = process.argv[i];
-  if (arg === '--quick') options.pairs = 3;
+  if (arg === '--quick') Object.assign(options, {pairs: 3, audits: 1});
   else if (arg === '--pairs') options.pairs = Number(process.argv[++i]);
+  else if (arg === '--audits') options.audits = Number(process.argv[++i]);
   else if (arg === '--build') options.build = process.argv[++i];
+  else if (arg === '--audit-packages') options.auditPackages = process.argv[++i];
   else throw new Error(`unknown argument ${arg}`);
 }
 const site = path.join(options.build, 'site');
 const sizeTarget = 40000; // bytes, gzip -9, the program's .js and .wasm
 const timeTarget = 1.25;
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = sorted.length >> 1;
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
 function sizes() {
@@ -242,13 +243,21 @@ async function main() {
   composition();
   const folder = pagesToCompare(firstLines);
   const server = await browser.serveSite(folder);
-  const session = await browser.launch();
   let ok = size <= sizeTarget;
   try {
-    ok = (await startUp(session, server.origin, question)) <= timeTarget && ok;
-    ok = (await echo(session, server.origin, question)) && ok;
+    const session = await browser.launch();
+    try {
+      ok = (await startUp(session, server.origin, question)) <= timeTarget && ok;
+      ok = (await echo(session, server.origin, question)) && ok;
+    } finally {
+      await session.close();
+    }
+    // With the other browser closed, which would take the processor from it.
+    if (options.audits > 0) {
+      if (!options.auditPackages) throw new Error('--audit-packages names no folder with lighthouse');
+      ok = (await lighthouseFigures(options.auditPackages, `${server.origin}/index.html`, options.audits)) && ok;
+    }
   } finally {
-    await session.close();
     server.close();
     fs.rmSync(folder, {recursive: true});
   }

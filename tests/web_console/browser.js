@@ -6,6 +6,7 @@
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 
 const types = {
@@ -15,9 +16,26 @@ const types = {
   '.wasm': 'application/wasm',
 };
 
-// Serves the folder's files, and nothing else, on a free port.
+// Serves the folder's files, and nothing else, on a free port; gzipped to
+// a client that accepts it, as a static host serves them, since the page's
+// weight and its figures depend on it.
 async function serveSite(site) {
   const folder = path.resolve(site);
+  const packed = new Map(); // file -> {data, gzip}, made again when the file changes
+  const gzipped = (file, data) => {
+    const known = packed.get(file);
+    if (known && known.data.equals(data)) {
+      return known.gzip;
+    }
+    const gzip = zlib.gzipSync(data);
+    packed.set(file, {data, gzip});
+    return gzip;
+  };
+  // "gzip" among the request's codings, and not refused with q=0.
+  const acceptsGzip = (request) => (request.headers['accept-encoding'] ?? '').split(',').some((coding) => {
+    const [name, ...parameters] = coding.split(';').map((part) => part.trim());
+    return name === 'gzip' && !parameters.some((parameter) => /^q=0(\.0*)?$/.test(parameter));
+  });
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://here').pathname);
     const file = path.join(folder, name.endsWith('/') ? `${name}index.html` : name);
@@ -30,8 +48,13 @@ async function serveSite(site) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream'});
-      response.end(data);
+      const headers = {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+                       'Vary': 'Accept-Encoding'};
+      if (!acceptsGzip(request)) {
+        response.writeHead(200, headers).end(data);
+        return;
+      }
+      response.writeHead(200, {...headers, 'Content-Encoding': 'gzip'}).end(gzipped(file, data));
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
