@@ -1,6 +1,7 @@
 #include "console/input_record.h"
 
 #include "console/connections.h"
+#include "console/error_catalogue.h"
 #include "console/run_time_error.h"
 #include "platform/platform.h"
 
@@ -10,10 +11,6 @@ namespace {
 
 constexpr char lineFeed = '\n';
 constexpr char endOfFileMark = '\x1a'; // Ctrl-Z
-
-constexpr int32_t lineTooLong = 6407;
-constexpr int32_t readFailed = 6500;
-constexpr int32_t endOfInput = 6501;
 
 } // namespace
 
@@ -30,10 +27,10 @@ char fillInputRecord() {
     connection.position = 0;
     connection.last = n - 1;
     if (n == 0) {
-        raiseRunTimeError(endOfInput, currentStatementKind());
+        raiseRunTimeError(errors::endOfInput, currentStatementKind());
     }
     if (n < 0) {
-        raiseRunTimeError(readFailed, currentStatementKind());
+        raiseRunTimeError(errors::readFailed, currentStatementKind());
     }
     // Input that stops without a line end still ends its last line.
     if (n < bufferSize && block[n - 1] != lineFeed) {
@@ -41,11 +38,11 @@ char fillInputRecord() {
         connection.last = n;
     }
     if (n == bufferSize && block[bufferSize - 1] != lineFeed && inputIsCharacterDevice()) {
-        raiseRunTimeError(lineTooLong, currentStatementKind());
+        raiseRunTimeError(errors::lineTooLong, currentStatementKind());
     }
     // A console line whose last character is Ctrl-Z ends the input.
     if (n > 2 && block[n - 3] == endOfFileMark) {
-        raiseRunTimeError(endOfInput, currentStatementKind());
+        raiseRunTimeError(errors::endOfInput, currentStatementKind());
     }
     connection.position = 1;
     return block[0];

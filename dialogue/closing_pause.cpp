@@ -1,6 +1,7 @@
 #include "dialogue/closing_pause.h"
 
 #include "console/connections.h"
+#include "console/error_catalogue.h"
 #include "console/input_record.h"
 #include "console/raw_write.h"
 #include "console/run_time_error.h"
@@ -11,8 +12,6 @@
 namespace dialogue {
 
 namespace {
-
-constexpr int32_t noMemory = 6700;
 
 bool isBlankOrTab(char b) { return b == ' ' || b == '\t'; }
 
@@ -79,7 +78,7 @@ void closingPause(const char* message, int32_t length) {
 
     auto* copy = static_cast<char*>(platform::allocate(static_cast<std::size_t>(length) + 3));
     if (copy == nullptr) {
-        console::raiseRunTimeError(noMemory, console::StatementKind::None);
+        console::raiseRunTimeError(console::errors::noMemory, console::StatementKind::None);
     }
     std::memcpy(copy, message, length);
     copy[length] = '\r';
