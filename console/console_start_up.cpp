@@ -2,8 +2,8 @@
 
 #include "console/connections.h"
 #include "console/exit_steps.h"
-#include "console/input_record.h"
 #include "console/raw_write.h"
+#include "platform/platform.h"
 
 namespace console {
 
@@ -30,7 +30,7 @@ void consoleEndOfRun() {
     }
     // A typed line that a READ cut short (6407) is not left to the parent,
     // whether it ended or not.
-    discardRestOfInputLine();
+    platform::discardRestOfInputLine();
 }
 
 } // namespace console

@@ -14,16 +14,10 @@ constexpr char endOfFileMark = '\x1a'; // Ctrl-Z
 
 } // namespace
 
-int32_t readStandardInput(char* area, int32_t capacity) {
-    return platform::readInput(area, capacity);
-}
-
-bool discardRestOfInputLine() { return platform::discardRestOfInputLine(); }
-
 char fillInputRecord() {
     ConsoleConnection& connection = inputConnection();
     char* block = connection.buffer.data();
-    int32_t n = readStandardInput(block, bufferSize);
+    int32_t n = platform::readInput(block, bufferSize);
     connection.position = 0;
     connection.last = n - 1;
     if (n == 0) {
