@@ -7,13 +7,11 @@
 // that a cut line never passes for a whole one. A regular file's block, and a
 // request that ends in a line end, are handed over as they came.
 //
-// A parent may leave a descriptor non-blocking (O_NONBLOCK belongs to the
-// open file, which the program shares): a request that would have to wait
-// then fails with EAGAIN. It is not a failure: the descriptor is waited for
-// with poll(2) and the same request made again. Only the path of a failed
-// request does any of this; a request that succeeds costs nothing more.
+// A descriptor left non-blocking is waited for and the request made again,
+// on the path of a failed request only (descriptor_requests.h).
 #include "platform/platform.h"
-#include "platform/posix/standard_input.h"
+#include "platform/posix/descriptor_requests.h"
+#include "platform/posix/terminal_line.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -58,34 +56,7 @@ WriteFailure writeFailureOf(int error, int descriptor) {
     }
 }
 
-// Whether a request that failed with the error is made again: after a
-// signal, and after a wait for a descriptor that was not ready.
-bool isWorthAnotherRequest(int error, int descriptor, short events) {
-    if (error == EINTR) {
-        return true;
-    }
-    return (error == EAGAIN || error == EWOULDBLOCK) &&
-           posix::waitUntilReady(descriptor, events, -1) >= 0;
-}
-
 } // namespace
-
-namespace posix {
-
-int waitUntilReady(int descriptor, short events, int timeout) {
-    pollfd watched{descriptor, events, 0};
-    for (;;) {
-        int ready = poll(&watched, 1, timeout);
-        if (ready >= 0) {
-            return ready == 0 ? 0 : watched.revents;
-        }
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-}
-
-} // namespace posix
 
 bool isCharacterDevice(Stream stream) {
     struct stat info {};
@@ -102,7 +73,7 @@ namespace {
 [[gnu::cold, gnu::noinline]] WriteResult writeAfterFailure(int descriptor, const char* bytes,
                                                            int32_t count) {
     int error = errno;
-    while (isWorthAnotherRequest(error, descriptor, POLLOUT)) {
+    while (posix::isWorthAnotherRequest(error, descriptor, POLLOUT)) {
         ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));
         if (n >= 0) {
             return {static_cast<int32_t>(n), WriteFailure::None};
@@ -110,20 +81,6 @@ namespace {
         error = errno;
     }
     return {-1, writeFailureOf(error, descriptor)};
-}
-
-// What follows a read(2) of standard input that failed, kept apart likewise.
-[[gnu::cold, gnu::noinline]] ssize_t readAfterFailure(char* area, std::size_t capacity) {
-    int error = errno;
-    while (isWorthAnotherRequest(error, STDIN_FILENO, POLLIN)) {
-        ssize_t n = read(STDIN_FILENO, area, capacity);
-        if (n >= 0) {
-            return n;
-        }
-        error = errno;
-    }
-    errno = error;
-    return -1;
 }
 
 } // namespace
@@ -136,18 +93,6 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
     }
     return {static_cast<int32_t>(n), WriteFailure::None};
 }
-
-namespace posix {
-
-ssize_t readOnce(char* area, std::size_t capacity) {
-    ssize_t n = read(STDIN_FILENO, area, capacity);
-    if (n < 0) {
-        return readAfterFailure(area, capacity);
-    }
-    return n;
-}
-
-} // namespace posix
 
 namespace {
 

@@ -21,8 +21,10 @@
 // request, drops the text so far: a line that the user did not end is
 // never handed over. Of a line longer than the request, whose first bytes
 // have been handed over, the discard of its rest tells whether it ended.
+#include "platform/posix/terminal_line.h"
+
 #include "platform/platform.h"
-#include "platform/posix/standard_input.h"
+#include "platform/posix/descriptor_requests.h"
 
 #include <cstdint>
 #include <poll.h>
