@@ -9,6 +9,7 @@
 //
 // A descriptor left non-blocking is waited for and the request made again,
 // on the path of a failed request only (descriptor_requests.h).
+#include "platform/common/remembered_answer.h"
 #include "platform/platform.h"
 #include "platform/posix/descriptor_requests.h"
 #include "platform/posix/terminal_line.h"
@@ -102,17 +103,13 @@ constexpr char lineFeed = '\n';
 // request gives the end of input that followed it.
 bool streamEndOwed = false;
 
-// What standard input is, asked at the first request that needs to know: it
-// stays what it was at start-up. One thread reads it, so nothing guards it.
-enum class Answer : uint8_t { NotAsked, Yes, No };
-Answer fromTerminal = Answer::NotAsked;
-Answer fromStream = Answer::NotAsked;
+// What standard input is, asked at the first request that needs to know.
+common::RememberedAnswer fromTerminal;
+common::RememberedAnswer fromStream;
 
-Answer answerOf(bool yes) { return yes ? Answer::Yes : Answer::No; }
-
-bool isStream(int descriptor) {
+bool isStreamInput() {
     struct stat info {};
-    return fstat(descriptor, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+    return fstat(STDIN_FILENO, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
 // A read of standard input that gave count bytes (0 < count < capacity) and
@@ -125,10 +122,7 @@ bool isStream(int descriptor) {
 // at its end) keeps its block as it came.
 [[gnu::cold, gnu::noinline]] int32_t completeStreamLine(char* area, ssize_t count,
                                                         int32_t capacity) {
-    if (fromStream == Answer::NotAsked) {
-        fromStream = answerOf(isStream(STDIN_FILENO));
-    }
-    if (fromStream == Answer::No) {
+    if (!fromStream.ask(isStreamInput)) {
         return static_cast<int32_t>(count);
     }
     while (count < capacity && area[count - 1] != lineFeed) {
@@ -149,10 +143,7 @@ bool isStream(int descriptor) {
 
 int32_t readInput(char* area, int32_t capacity) {
     // Asked once, not per block.
-    if (fromTerminal == Answer::NotAsked) {
-        fromTerminal = answerOf(posix::isTerminalInput());
-    }
-    if (fromTerminal == Answer::Yes) {
+    if (fromTerminal.ask(posix::isTerminalInput)) {
         return posix::readTerminal(area, capacity);
     }
     if (streamEndOwed) {

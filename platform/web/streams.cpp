@@ -6,6 +6,7 @@
 // whole before it is handed over (completeStreamLine), so that a cut line
 // never passes for a whole one. A regular file's block, and a request that
 // ends in a line end, are handed over as they came.
+#include "platform/common/remembered_answer.h"
 #include "platform/platform.h"
 #include "platform/web/host.h"
 #include "platform/web/standard_input.h"
@@ -63,13 +64,9 @@ constexpr char lineFeed = '\n';
 // request gives the end of input that followed it.
 bool streamEndOwed = false;
 
-// What standard input is, asked at the first request that needs to know: it
-// stays what it was at start-up. One thread reads it, so nothing guards it.
-enum class Answer : uint8_t { NotAsked, Yes, No };
-Answer fromTerminal = Answer::NotAsked;
-Answer fromStream = Answer::NotAsked;
-
-Answer answerOf(int32_t yes) { return yes != 0 ? Answer::Yes : Answer::No; }
+// What standard input is, asked at the first request that needs to know.
+common::RememberedAnswer fromTerminal;
+common::RememberedAnswer fromStream;
 
 // A read of standard input that gave count bytes (0 < count < capacity) and
 // no line end at their end. From a stream, further requests fill the rest of
@@ -79,10 +76,7 @@ Answer answerOf(int32_t yes) { return yes != 0 ? Answer::Yes : Answer::No; }
 // far. Anything else (a regular file at its end) keeps its block as it came.
 [[gnu::cold, gnu::noinline]] int32_t completeStreamLine(char* area, int32_t count,
                                                         int32_t capacity) {
-    if (fromStream == Answer::NotAsked) {
-        fromStream = answerOf(tarih_host_is_stream_input());
-    }
-    if (fromStream == Answer::No) {
+    if (!fromStream.ask([] { return tarih_host_is_stream_input() != 0; })) {
         return count;
     }
     while (count < capacity && area[count - 1] != lineFeed) {
@@ -103,10 +97,7 @@ Answer answerOf(int32_t yes) { return yes != 0 ? Answer::Yes : Answer::No; }
 
 int32_t readInput(char* area, int32_t capacity) {
     // Asked once, not per block.
-    if (fromTerminal == Answer::NotAsked) {
-        fromTerminal = answerOf(tarih_host_is_terminal_input());
-    }
-    if (fromTerminal == Answer::Yes) {
+    if (fromTerminal.ask([] { return tarih_host_is_terminal_input() != 0; })) {
         return web::readTerminal(area, capacity);
     }
     if (streamEndOwed) {

@@ -9,6 +9,8 @@
 // whole before it is handed over (completePipeLine), so that a cut line never
 // passes for a whole one. A file's block, a console's, and a request that
 // ends in a line end are handed over as they came.
+#include "platform/common/console_line.h"
+#include "platform/common/remembered_answer.h"
 #include "platform/platform.h"
 #include "platform/win32/error_rules.h"
 
@@ -60,23 +62,21 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
 
 namespace {
 
-// Whether the last read of the console stopped before the line's end: the
-// console then keeps the rest of the line in its input buffer, where the
-// next reader, cmd.exe after the program, would find it.
-bool consoleLineCut = false;
+// What one read of the console leaves to the next: the line feed of a line
+// whose CR filled the last request, or the rest of a cut line, which the
+// console keeps in its input buffer, where the next reader, cmd.exe after
+// the program, would find it.
+common::ConsoleLine line;
 
-// What standard input is, asked at the first read that needs to know: it
-// stays what it was at start-up. One thread reads it, so nothing guards it.
-enum class Answer : uint8_t { NotAsked, Yes, No };
-Answer fromConsole = Answer::NotAsked;
-Answer fromPipe = Answer::NotAsked;
+// What standard input is, asked at the first read that needs to know.
+common::RememberedAnswer fromConsole;
+common::RememberedAnswer fromPipe;
 
 [[gnu::noinline]] bool inputIsConsole(HANDLE input) {
-    if (fromConsole == Answer::NotAsked) {
+    return fromConsole.ask([input] {
         DWORD mode = 0;
-        fromConsole = GetConsoleMode(input, &mode) != 0 ? Answer::Yes : Answer::No;
-    }
-    return fromConsole == Answer::Yes;
+        return GetConsoleMode(input, &mode) != 0;
+    });
 }
 
 // Whether the console hands over keys as they come: its line input is off,
@@ -86,34 +86,14 @@ bool keysAsTheyCome(HANDLE input) {
     return GetConsoleMode(input, &mode) != 0 && (mode & ENABLE_LINE_INPUT) == 0;
 }
 
-// A console with line input ends its line with CR LF, and its request of N
-// bytes gives a longer line's first N bytes: a line of N-1 characters
-// therefore arrives as those and the CR, and its LF comes with the next
-// request.
-bool lineFeedOwed = false;
-
-// The line's text is area[0, length): CR LF follows it, or the CR alone when
-// only that fits.
-int32_t endKeyLine(char* area, int32_t length, int32_t capacity) {
-    area[length] = '\r';
-    if (length + 1 == capacity) {
-        lineFeedOwed = true;
-        return capacity;
-    }
-    area[length + 1] = '\n';
-    return length + 2;
-}
-
 // A line from a console whose line input is off, which hands over keys as
 // they come and Enter as a CR alone: collected a key at a time up to its
 // Enter, so that nothing typed after the line is taken, and handed over as
 // a console with line input hands it over. A line longer than the area
 // gives its first bytes, and its rest stays for the discard.
 [[gnu::cold, gnu::noinline]] int32_t readKeyLine(HANDLE input, char* area, int32_t capacity) {
-    if (lineFeedOwed) {
-        lineFeedOwed = false;
-        area[0] = '\n';
-        return 1;
+    if (int32_t owed = line.handOwed(area); owed >= 0) {
+        return owed;
     }
     int32_t length = 0;
     for (;;) {
@@ -123,15 +103,14 @@ int32_t endKeyLine(char* area, int32_t length, int32_t capacity) {
             return -1;
         }
         if (got == 0) {
-            return length == 0 ? 0 : endKeyLine(area, length, capacity);
+            return length == 0 ? 0 : line.endLine(area, length, capacity);
         }
         if (key == '\r' || key == '\n') {
-            return endKeyLine(area, length, capacity);
+            return line.endLine(area, length, capacity);
         }
         area[length++] = key;
         if (length == capacity) {
-            consoleLineCut = true;
-            return capacity;
+            return line.cutLine(area, capacity);
         }
     }
 }
@@ -149,10 +128,7 @@ bool pipeEndOwed = false;
 // over. Anything else keeps its block as it came.
 [[gnu::cold, gnu::noinline]] int32_t completePipeLine(HANDLE input, char* area, DWORD got,
                                                       int32_t capacity) {
-    if (fromPipe == Answer::NotAsked) {
-        fromPipe = GetFileType(input) == FILE_TYPE_PIPE ? Answer::Yes : Answer::No;
-    }
-    if (fromPipe == Answer::No) {
+    if (!fromPipe.ask([input] { return GetFileType(input) == FILE_TYPE_PIPE; })) {
         return static_cast<int32_t>(got);
     }
     const auto size = static_cast<DWORD>(capacity);
@@ -178,7 +154,7 @@ bool pipeEndOwed = false;
 int32_t readInput(char* area, int32_t capacity) {
     HANDLE input = handleOf(Stream::Input);
     DWORD got = 0;
-    consoleLineCut = false;
+    line.beginRequest();
     if (pipeEndOwed) {
         pipeEndOwed = false;
         return 0;
@@ -194,17 +170,15 @@ int32_t readInput(char* area, int32_t capacity) {
         return static_cast<int32_t>(got);
     }
     if (got == static_cast<DWORD>(capacity)) {
-        consoleLineCut = inputIsConsole(input);
-        return static_cast<int32_t>(got);
+        return inputIsConsole(input) ? line.cutLine(area, capacity) : capacity;
     }
     return completePipeLine(input, area, got, capacity);
 }
 
 bool discardRestOfInputLine() {
-    if (!consoleLineCut) {
+    if (!line.takeCut()) {
         return true;
     }
-    consoleLineCut = false;
     // The console hands over at most one line per request, so a request
     // never takes what was typed after the line's CR LF. With its line input
     // turned off (a parent may leave it so) it hands over keys as they come,
