@@ -1,15 +1,13 @@
 // The standard streams on POSIX systems: what each descriptor is, and the
 // write and read requests made on them.
 //
-// A pipe, a FIFO or a socket hands over what its writer has written so far:
-// a writer that makes a line in two writes gives its first part alone. Its
-// block is then made whole before it is handed over (completeStreamLine), so
-// that a cut line never passes for a whole one. A regular file's block, and a
-// request that ends in a line end, are handed over as they came.
-//
-// A descriptor left non-blocking is waited for and the request made again,
-// on the path of a failed request only (descriptor_requests.h).
+// Standard input is read as a terminal's typed line (terminal_line.h), or as
+// the block of a file or a stream, which the common piece makes whole when a
+// stream's writer handed over part of a line (stream_line.h). A descriptor
+// left non-blocking is waited for and the request made again, on the path of
+// a failed request only (descriptor_requests.h).
 #include "platform/common/remembered_answer.h"
+#include "platform/common/stream_line.h"
 #include "platform/platform.h"
 #include "platform/posix/descriptor_requests.h"
 #include "platform/posix/terminal_line.h"
@@ -97,67 +95,34 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
 
 namespace {
 
-constexpr char lineFeed = '\n';
-
-// After a stream's last line that had no line end came alone, the next
-// request gives the end of input that followed it.
-bool streamEndOwed = false;
-
 // What standard input is, asked at the first request that needs to know.
 common::RememberedAnswer fromTerminal;
-common::RememberedAnswer fromStream;
+
+} // namespace
+
+namespace backend {
+
+int32_t readInputRequest(char* area, int32_t capacity) {
+    ssize_t n = posix::readOnce(area, static_cast<std::size_t>(capacity));
+    if (n < 0) {
+        return errno == EPIPE ? 0 : -1;
+    }
+    return static_cast<int32_t>(n);
+}
 
 bool isStreamInput() {
     struct stat info {};
     return fstat(STDIN_FILENO, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
-// A read of standard input that gave count bytes (0 < count < capacity) and
-// no line end at their end. From a stream, further requests fill the rest of
-// the area until the block ends in a line end, the area is full, or the end
-// of input comes: then the bytes so far are the last line, and the end of
-// input is owed to the next request. A failed request drops the bytes so
-// far, as at a terminal: the statement that needed them fails anyway, and a
-// line without its end is never handed over. Anything else (a regular file
-// at its end) keeps its block as it came.
-[[gnu::cold, gnu::noinline]] int32_t completeStreamLine(char* area, ssize_t count,
-                                                        int32_t capacity) {
-    if (!fromStream.ask(isStreamInput)) {
-        return static_cast<int32_t>(count);
-    }
-    while (count < capacity && area[count - 1] != lineFeed) {
-        ssize_t n = posix::readOnce(area + count, static_cast<size_t>(capacity - count));
-        if (n == 0 || (n < 0 && errno == EPIPE)) {
-            streamEndOwed = true;
-            break;
-        }
-        if (n < 0) {
-            return -1;
-        }
-        count += n;
-    }
-    return static_cast<int32_t>(count);
-}
-
-} // namespace
+} // namespace backend
 
 int32_t readInput(char* area, int32_t capacity) {
     // Asked once, not per block.
     if (fromTerminal.ask(posix::isTerminalInput)) {
         return posix::readTerminal(area, capacity);
     }
-    if (streamEndOwed) {
-        streamEndOwed = false;
-        return 0;
-    }
-    ssize_t n = posix::readOnce(area, static_cast<size_t>(capacity));
-    if (n < 0) {
-        return errno == EPIPE ? 0 : -1;
-    }
-    if (n > 0 && n < capacity && area[n - 1] != lineFeed) {
-        return completeStreamLine(area, n, capacity);
-    }
-    return static_cast<int32_t>(n);
+    return common::readStreamBlock(area, capacity);
 }
 
 } // namespace platform

@@ -4,13 +4,12 @@
 // Only the Win32 calls themselves are used: no C stream or low-level I/O of
 // the C library, so nothing translates line ends and nothing buffers.
 //
-// A pipe hands over what its writer has written so far: a writer that makes
-// a line in two writes gives its first part alone. Its block is then made
-// whole before it is handed over (completePipeLine), so that a cut line never
-// passes for a whole one. A file's block, a console's, and a request that
-// ends in a line end are handed over as they came.
+// Standard input is read as a console hands over its typed lines, or as the
+// block of a file or a pipe, which the common piece makes whole when a
+// pipe's writer handed over part of a line (stream_line.h).
 #include "platform/common/console_line.h"
 #include "platform/common/remembered_answer.h"
+#include "platform/common/stream_line.h"
 #include "platform/platform.h"
 #include "platform/win32/error_rules.h"
 
@@ -70,7 +69,6 @@ common::ConsoleLine line;
 
 // What standard input is, asked at the first read that needs to know.
 common::RememberedAnswer fromConsole;
-common::RememberedAnswer fromPipe;
 
 [[gnu::noinline]] bool inputIsConsole(HANDLE input) {
     return fromConsole.ask([input] {
@@ -115,64 +113,34 @@ bool keysAsTheyCome(HANDLE input) {
     }
 }
 
-// After a pipe's last line that had no line end came alone, the next request
-// gives the end of input that followed it.
-bool pipeEndOwed = false;
+} // namespace
 
-// A read that gave got bytes (0 < got < capacity) and no line end at their
-// end. From a pipe, further requests fill the rest of the area until the
-// block ends in a line end, the area is full, or the writer closes its end:
-// then the bytes so far are the last line, and the end of input is owed to
-// the next request. A failed request drops the bytes so far: the statement
-// that needed them fails anyway, and a line without its end is never handed
-// over. Anything else keeps its block as it came.
-[[gnu::cold, gnu::noinline]] int32_t completePipeLine(HANDLE input, char* area, DWORD got,
-                                                      int32_t capacity) {
-    if (!fromPipe.ask([input] { return GetFileType(input) == FILE_TYPE_PIPE; })) {
-        return static_cast<int32_t>(got);
-    }
-    const auto size = static_cast<DWORD>(capacity);
-    while (got < size && area[got - 1] != '\n') {
-        DWORD more = 0;
-        if (!ReadFile(input, area + got, size - got, &more, nullptr)) {
-            if (!win32::isEndOfInput(GetLastError())) {
-                return -1;
-            }
-            more = 0;
-        }
-        if (more == 0) {
-            pipeEndOwed = true;
-            break;
-        }
-        got += more;
+namespace backend {
+
+int32_t readInputRequest(char* area, int32_t capacity) {
+    DWORD got = 0;
+    if (!ReadFile(handleOf(Stream::Input), area, static_cast<DWORD>(capacity), &got, nullptr)) {
+        // The writer of a pipe has closed its end: that is the end of input.
+        return win32::isEndOfInput(GetLastError()) ? 0 : -1;
     }
     return static_cast<int32_t>(got);
 }
 
-} // namespace
+bool isStreamInput() { return GetFileType(handleOf(Stream::Input)) == FILE_TYPE_PIPE; }
+
+} // namespace backend
 
 int32_t readInput(char* area, int32_t capacity) {
     HANDLE input = handleOf(Stream::Input);
-    DWORD got = 0;
     line.beginRequest();
-    if (pipeEndOwed) {
-        pipeEndOwed = false;
-        return 0;
-    }
     if (capacity >= 2 && inputIsConsole(input) && keysAsTheyCome(input)) {
         return readKeyLine(input, area, capacity);
     }
-    if (!ReadFile(input, area, static_cast<DWORD>(capacity), &got, nullptr)) {
-        // The writer of a pipe has closed its end: that is the end of input.
-        return win32::isEndOfInput(GetLastError()) ? 0 : -1;
+    int32_t n = common::readStreamBlock(area, capacity);
+    if (n == capacity && area[capacity - 1] != '\n' && inputIsConsole(input)) {
+        return line.cutLine(area, capacity);
     }
-    if (got == 0 || area[got - 1] == '\n') {
-        return static_cast<int32_t>(got);
-    }
-    if (got == static_cast<DWORD>(capacity)) {
-        return inputIsConsole(input) ? line.cutLine(area, capacity) : capacity;
-    }
-    return completePipeLine(input, area, got, capacity);
+    return n;
 }
 
 bool discardRestOfInputLine() {
