@@ -1,3 +1,5 @@
+// The dialogue's run: the banner, the two questions and their loops, the
+// sign's result line, and the closing pause.
 #include "dialogue/tarih_sorgu.h"
 
 #include "console/number_input.h"
@@ -61,10 +63,7 @@ void zodiacDialogue() {
     const MonthSigns& signs = signTable(month);
     assignPadded(sign, day <= signs.firstSignLastDay ? signs.firstSign : signs.secondSign);
 
-    int32_t n = trimmedLength(sign);
-    if (n < 1) {
-        n = 0;
-    }
+    const int32_t n = trimmedLength(sign);
     writeLine({texts::resultStart, std::string_view(sign.data(), n), texts::resultEnd});
 
     closingPause(texts::pauseMessage.data(), static_cast<int32_t>(texts::pauseMessage.size()));
