@@ -1,3 +1,5 @@
+// The console layer's start-up, and the end-of-run step that ends its last
+// line.
 #include "console/console_start_up.h"
 
 #include "console/connections.h"

@@ -1,3 +1,4 @@
+// The catalogue: the fixed message of each run-time error number.
 #include "console/error_catalogue.h"
 
 namespace console {

@@ -1,3 +1,5 @@
+// Blocks of input in the input connection's buffer: reading the next one,
+// taking its bytes one at a time, and ending the input line.
 #include "console/input_record.h"
 
 #include "console/connections.h"

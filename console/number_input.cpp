@@ -1,3 +1,6 @@
+// The READ of one integer: the scan of one free-form value, with its null
+// values, repeat counts, quotes and parentheses, and a short way for a
+// line of plain digits.
 #include "console/number_input.h"
 
 #include "console/connections.h"

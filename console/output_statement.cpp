@@ -1,3 +1,5 @@
+// The output statement: the copies of its items, the records of at most 79
+// characters they are cut into, and the writing of each record.
 #include "console/output_statement.h"
 
 #include "console/connections.h"

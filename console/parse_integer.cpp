@@ -1,3 +1,5 @@
+// The conversion of an integer's text: decimal digits, or digits in a base
+// from 2 to 36, checked against the 32-bit range.
 #include "console/parse_integer.h"
 
 #include "console/error_catalogue.h"
