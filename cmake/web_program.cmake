@@ -13,6 +13,8 @@ set(TARIH_WEB_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} CACHE PATH
 
 add_library(tarih_web_program OBJECT
     program/main.cpp
+    platform/common/process_lists.cpp
+    platform/common/stream_line.cpp
     platform/web/interpreter.cpp
     platform/web/memory.cpp
     platform/web/process.cpp

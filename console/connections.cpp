@@ -1,3 +1,5 @@
+// The console connections and the console layer's shared state: made at
+// start-up by the interactive test, and kept for the whole run.
 #include "console/connections.h"
 
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 // output each have their own connection.
 #pragma once
 
-#include "console/run_time_error.h"
+#include "console/statement_kind.h"
 
 #include <array>
 #include <cstdint>

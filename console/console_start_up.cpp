@@ -1,9 +1,11 @@
+// The console layer's start-up, and the end-of-run step that ends its last
+// line.
 #include "console/console_start_up.h"
 
 #include "console/connections.h"
 #include "console/exit_steps.h"
-#include "console/input_record.h"
 #include "console/raw_write.h"
+#include "platform/platform.h"
 
 namespace console {
 
@@ -30,7 +32,7 @@ void consoleEndOfRun() {
     }
     // A typed line that a READ cut short (6407) is not left to the parent,
     // whether it ended or not.
-    discardRestOfInputLine();
+    platform::discardRestOfInputLine();
 }
 
 } // namespace console

@@ -1,3 +1,4 @@
+// The catalogue: the fixed message of each run-time error number.
 #include "console/error_catalogue.h"
 
 namespace console {
@@ -10,19 +11,19 @@ struct CatalogueEntry {
 };
 
 constexpr CatalogueEntry catalogue[] = {
-    {6100, "integer overflow"},
-    {6101, "invalid integer"},
-    {6302, "second number sign in integer"},
-    {6303, "invalid base"},
-    {6407, "input line too long"},
-    {6421, "write access denied"},
-    {6422, "no space left on device"},
-    {6500, "read failed"},
-    {6501, "end of file encountered"},
-    {6502, "zero repeat count"},
-    {6503, "multiple repeat counts"},
-    {6504, "quoted or parenthesized value not allowed"},
-    {6700, "out of memory"},
+    {errors::overflow, "integer overflow"},
+    {errors::invalidCharacter, "invalid integer"},
+    {errors::secondNumberSign, "second number sign in integer"},
+    {errors::invalidBase, "invalid base"},
+    {errors::lineTooLong, "input line too long"},
+    {errors::accessDenied, "write access denied"},
+    {errors::noSpace, "no space left on device"},
+    {errors::readFailed, "read failed"},
+    {errors::endOfInput, "end of file encountered"},
+    {errors::zeroRepeatCount, "zero repeat count"},
+    {errors::secondRepeatCount, "multiple repeat counts"},
+    {errors::notPlainValue, "quoted or parenthesized value not allowed"},
+    {errors::noMemory, "out of memory"},
 };
 
 } // namespace

@@ -1,3 +1,5 @@
+// The exit steps, in a table made at start-up, and the normal exit path that
+// runs them, the last one registered first.
 #include "console/exit_steps.h"
 
 #include "platform/platform.h"

@@ -1,6 +1,9 @@
+// Blocks of input in the input connection's buffer: reading the next one,
+// taking its bytes one at a time, and ending the input line.
 #include "console/input_record.h"
 
 #include "console/connections.h"
+#include "console/error_catalogue.h"
 #include "console/run_time_error.h"
 #include "platform/platform.h"
 
@@ -11,29 +14,19 @@ namespace {
 constexpr char lineFeed = '\n';
 constexpr char endOfFileMark = '\x1a'; // Ctrl-Z
 
-constexpr int32_t lineTooLong = 6407;
-constexpr int32_t readFailed = 6500;
-constexpr int32_t endOfInput = 6501;
-
 } // namespace
-
-int32_t readStandardInput(char* area, int32_t capacity) {
-    return platform::readInput(area, capacity);
-}
-
-bool discardRestOfInputLine() { return platform::discardRestOfInputLine(); }
 
 char fillInputRecord() {
     ConsoleConnection& connection = inputConnection();
     char* block = connection.buffer.data();
-    int32_t n = readStandardInput(block, bufferSize);
+    int32_t n = platform::readInput(block, bufferSize);
     connection.position = 0;
     connection.last = n - 1;
     if (n == 0) {
-        raiseRunTimeError(endOfInput, currentStatementKind());
+        raiseRunTimeError(errors::endOfInput, currentStatementKind());
     }
     if (n < 0) {
-        raiseRunTimeError(readFailed, currentStatementKind());
+        raiseRunTimeError(errors::readFailed, currentStatementKind());
     }
     // Input that stops without a line end still ends its last line.
     if (n < bufferSize && block[n - 1] != lineFeed) {
@@ -41,11 +34,11 @@ char fillInputRecord() {
         connection.last = n;
     }
     if (n == bufferSize && block[bufferSize - 1] != lineFeed && inputIsCharacterDevice()) {
-        raiseRunTimeError(lineTooLong, currentStatementKind());
+        raiseRunTimeError(errors::lineTooLong, currentStatementKind());
     }
     // A console line whose last character is Ctrl-Z ends the input.
     if (n > 2 && block[n - 3] == endOfFileMark) {
-        raiseRunTimeError(endOfInput, currentStatementKind());
+        raiseRunTimeError(errors::endOfInput, currentStatementKind());
     }
     connection.position = 1;
     return block[0];

@@ -1,6 +1,10 @@
+// The READ of one integer: the scan of one free-form value, with its null
+// values, repeat counts, quotes and parentheses, and a short way for a
+// line of plain digits.
 #include "console/number_input.h"
 
 #include "console/connections.h"
+#include "console/error_catalogue.h"
 #include "console/input_record.h"
 #include "console/parse_integer.h"
 #include "console/raw_write.h"
@@ -12,11 +16,6 @@
 namespace console {
 
 namespace {
-
-constexpr int32_t invalidCharacter = 6101;
-constexpr int32_t zeroRepeatCount = 6502;
-constexpr int32_t secondRepeatCount = 6503;
-constexpr int32_t notPlainValue = 6504;
 
 constexpr int32_t itemCapacity = 259; // and a zero byte after the text
 
@@ -50,7 +49,7 @@ void appendToItem(ReadStatementState& state, char b) {
         return;
     }
     if (state.itemMode == ItemMode::Plain) {
-        raise(invalidCharacter);
+        raise(errors::invalidCharacter);
     }
 }
 
@@ -139,12 +138,12 @@ bool scanValue(ReadStatementState& state) {
         }
         if (b == '*') {
             if (state.repeatLeft != 0) {
-                raise(secondRepeatCount);
+                raise(errors::secondRepeatCount);
             }
             // A negative count is a very large one as an unsigned number.
             state.repeatLeft = static_cast<uint32_t>(convert(state));
             if (state.repeatLeft == 0) {
-                raise(zeroRepeatCount);
+                raise(errors::zeroRepeatCount);
             }
             --state.repeatLeft;
             state.itemLength = 0;
@@ -162,7 +161,7 @@ bool scanValue(ReadStatementState& state) {
         return false;
     }
     if (state.itemMode != ItemMode::Plain) {
-        raise(notPlainValue);
+        raise(errors::notPlainValue);
     }
     return true;
 }

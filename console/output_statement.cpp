@@ -1,6 +1,9 @@
+// The output statement: the copies of its items, the records of at most 79
+// characters they are cut into, and the writing of each record.
 #include "console/output_statement.h"
 
 #include "console/connections.h"
+#include "console/error_catalogue.h"
 #include "console/raw_write.h"
 #include "console/run_time_error.h"
 #include "platform/platform.h"
@@ -12,9 +15,6 @@ namespace console {
 namespace {
 
 constexpr int32_t recordWidth = 79;
-constexpr int32_t noMemory = 6700;
-constexpr int32_t noSpace = 6422;
-constexpr int32_t accessDenied = 6421;
 
 // One item's copy, kept in a list in the order of the calls. The item's
 // bytes follow the header in the same allocation.
@@ -82,10 +82,10 @@ void placeBytes(ConsoleConnection& connection, const char* bytes, int32_t count)
         if (result.accepted < 0) {
             switch (result.reason) {
             case platform::WriteFailure::NoSpace:
-                raiseRunTimeError(noSpace, currentStatementKind());
+                raiseRunTimeError(errors::noSpace, currentStatementKind());
             case platform::WriteFailure::AccessDenied:
             case platform::WriteFailure::LockViolation:
-                raiseRunTimeError(accessDenied, currentStatementKind());
+                raiseRunTimeError(errors::accessDenied, currentStatementKind());
             default:
                 return;
             }
@@ -172,7 +172,7 @@ void putCharacterItem(const char* bytes, int32_t length) {
     }
     auto* item = static_cast<ItemCopy*>(platform::allocate(sizeof(ItemCopy) + length));
     if (item == nullptr) {
-        raiseRunTimeError(noMemory, StatementKind::None);
+        raiseRunTimeError(errors::noMemory, StatementKind::None);
     }
     item->next = nullptr;
     item->length = length;

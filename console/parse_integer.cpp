@@ -1,15 +1,14 @@
+// The conversion of an integer's text: decimal digits, or digits in a base
+// from 2 to 36, checked against the 32-bit range.
 #include "console/parse_integer.h"
+
+#include "console/error_catalogue.h"
 
 #include <cstring>
 
 namespace console {
 
 namespace {
-
-constexpr int32_t overflow = 6100;
-constexpr int32_t invalidCharacter = 6101;
-constexpr int32_t secondNumberSign = 6302;
-constexpr int32_t invalidBase = 6303;
 
 constexpr uint64_t largestDecimal = 2147483647;
 constexpr uint64_t largestPattern = 4294967295;
@@ -49,15 +48,15 @@ ParsedInteger parseInBase(const unsigned char* p, uint32_t base, bool negative) 
             return finish(value, negative);
         }
         if (*p == '#') {
-            return failure(secondNumberSign);
+            return failure(errors::secondNumberSign);
         }
         uint32_t digit = digitValue(*p);
         if (digit >= base) {
-            return failure(invalidCharacter);
+            return failure(errors::invalidCharacter);
         }
         value = value * base + digit;
         if (value > largest) {
-            return failure(overflow);
+            return failure(errors::overflow);
         }
     }
 }
@@ -83,22 +82,22 @@ ParsedInteger parseInteger(const char* text) {
         }
         if (*p >= '0' && *p <= '9') {
             if (value > largestDecimal / 10) {
-                return failure(overflow);
+                return failure(errors::overflow);
             }
             value = value * 10 + (*p - '0');
             if (value > largestDecimal) {
-                return failure(overflow);
+                return failure(errors::overflow);
             }
             continue;
         }
         if (*p == '#') {
             uint64_t base = value == 0 ? 16 : value;
             if (base < 2 || base > 36) {
-                return failure(invalidBase);
+                return failure(errors::invalidBase);
             }
             return parseInBase(p + 1, static_cast<uint32_t>(base), negative);
         }
-        return failure(invalidCharacter);
+        return failure(errors::invalidCharacter);
     }
 }
 

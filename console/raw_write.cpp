@@ -1,3 +1,4 @@
+// The raw write: one request for the bytes, or none for no bytes.
 #include "console/raw_write.h"
 
 namespace console {

@@ -1,3 +1,5 @@
+// Raising a run-time error, and its report written piece by piece on
+// standard error.
 #include "console/run_time_error.h"
 
 #include "console/connections.h"

@@ -1,14 +1,12 @@
 // The fatal error of a console statement and its report on standard error.
 #pragma once
 
+#include "console/statement_kind.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace console {
-
-// The kind of console statement an error arose in. None is a failure that
-// belongs to no data transfer, such as running out of memory.
-enum class StatementKind { Read, Write, None };
 
 struct RunTimeError {
     int32_t number; // four digits, after the letter F in the report

@@ -1,3 +1,4 @@
+// Assigning and trimming the fixed-length text that holds the sign's name.
 #include "dialogue/fixed_text.h"
 
 namespace dialogue {

@@ -1,3 +1,4 @@
+// The twelve months: the last day each accepts and its two signs.
 #include "dialogue/sign_table.h"
 
 #include <cassert>

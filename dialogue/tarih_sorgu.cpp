@@ -1,3 +1,5 @@
+// The dialogue's run: the banner, the two questions and their loops, the
+// sign's result line, and the closing pause.
 #include "dialogue/tarih_sorgu.h"
 
 #include "console/number_input.h"
@@ -28,7 +30,10 @@ inline void writeLine(std::initializer_list<std::string_view> items) {
 
 } // namespace
 
-void zodiacDialogue() {
+// A function of its own, never inlined: in main, which the compiler builds
+// small as code that runs once, the loops would copy each item with a
+// byte-wise string move, 222 user instructions per rejected line, not 183.
+[[gnu::noinline]] void zodiacDialogue() {
     // The dialogue's variables, for the one run: a null value leaves a
     // number as it was, so both start at 0, which no question accepts.
     int32_t month = 0;
@@ -61,10 +66,7 @@ void zodiacDialogue() {
     const MonthSigns& signs = signTable(month);
     assignPadded(sign, day <= signs.firstSignLastDay ? signs.firstSign : signs.secondSign);
 
-    int32_t n = trimmedLength(sign);
-    if (n < 1) {
-        n = 0;
-    }
+    const int32_t n = trimmedLength(sign);
     writeLine({texts::resultStart, std::string_view(sign.data(), n), texts::resultEnd});
 
     closingPause(texts::pauseMessage.data(), static_cast<int32_t>(texts::pauseMessage.size()));

@@ -2,9 +2,10 @@
 //
 // Everything the console run-time asks of the system goes through these
 // calls; nothing else in the program includes a system header. Each backend
-// (platform/posix/, platform/win32/) implements all of them, a file per
-// concern, and the build picks the backend for the whole program. Tests link
-// a fake of their own.
+// (platform/posix/, platform/win32/, platform/web/) implements all of them, a
+// file per concern, and the build picks the backend for the whole program.
+// What more than one backend does alike is written once in platform/common/,
+// which only the backends include. Tests link a fake of their own.
 #pragma once
 
 #include <cstddef>

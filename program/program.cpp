@@ -1,3 +1,5 @@
+// The process's life: what it was started with, the start-up tables, the
+// dialogue, and the normal exit.
 #include "program/program.h"
 
 #include "console/console_start_up.h"

@@ -1,23 +1,12 @@
-// The process on POSIX systems: its settings at start-up, its command line
-// and environment, and its end.
+// The process on POSIX systems: its settings at start-up, and its end. Its
+// command line and environment are the C run-time's (process_lists.cpp in
+// platform/common/).
 #include "platform/platform.h"
 
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace platform {
-
-namespace {
-
-char** startArguments = nullptr;
-int startArgumentCount = 0;
-
-const char* argumentEntry(int32_t index) { return startArguments[index]; }
-const char* environmentEntry(int32_t index) { return environ[index]; }
-
-} // namespace
 
 void prepareProcess() {
     // A reader that has gone then shows as EPIPE on the write, and the
@@ -26,28 +15,6 @@ void prepareProcess() {
     // These set the dispositions; no handler is installed.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
-}
-
-bool obtainCommandLine(int argc, char** argv, StringList& list) {
-    if (argv == nullptr || argc < 0) {
-        return false;
-    }
-    startArguments = argv;
-    startArgumentCount = argc;
-    list = {startArgumentCount, argumentEntry};
-    return true;
-}
-
-bool obtainEnvironment(StringList& list) {
-    if (environ == nullptr) {
-        return false;
-    }
-    int32_t count = 0;
-    while (environ[count] != nullptr) {
-        ++count;
-    }
-    list = {count, environmentEntry};
-    return true;
 }
 
 void exitProcess(int code) { std::exit(code); }

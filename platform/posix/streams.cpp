@@ -1,19 +1,16 @@
 // The standard streams on POSIX systems: what each descriptor is, and the
 // write and read requests made on them.
 //
-// A pipe, a FIFO or a socket hands over what its writer has written so far:
-// a writer that makes a line in two writes gives its first part alone. Its
-// block is then made whole before it is handed over (completeStreamLine), so
-// that a cut line never passes for a whole one. A regular file's block, and a
-// request that ends in a line end, are handed over as they came.
-//
-// A parent may leave a descriptor non-blocking (O_NONBLOCK belongs to the
-// open file, which the program shares): a request that would have to wait
-// then fails with EAGAIN. It is not a failure: the descriptor is waited for
-// with poll(2) and the same request made again. Only the path of a failed
-// request does any of this; a request that succeeds costs nothing more.
+// Standard input is read as a terminal's typed line (terminal_line.h), or as
+// the block of a file or a stream, which the common piece makes whole when a
+// stream's writer handed over part of a line (stream_line.h). A descriptor
+// left non-blocking is waited for and the request made again, on the path of
+// a failed request only (descriptor_requests.h).
+#include "platform/common/remembered_answer.h"
+#include "platform/common/stream_line.h"
 #include "platform/platform.h"
-#include "platform/posix/standard_input.h"
+#include "platform/posix/descriptor_requests.h"
+#include "platform/posix/terminal_line.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -58,34 +55,7 @@ WriteFailure writeFailureOf(int error, int descriptor) {
     }
 }
 
-// Whether a request that failed with the error is made again: after a
-// signal, and after a wait for a descriptor that was not ready.
-bool isWorthAnotherRequest(int error, int descriptor, short events) {
-    if (error == EINTR) {
-        return true;
-    }
-    return (error == EAGAIN || error == EWOULDBLOCK) &&
-           posix::waitUntilReady(descriptor, events, -1) >= 0;
-}
-
 } // namespace
-
-namespace posix {
-
-int waitUntilReady(int descriptor, short events, int timeout) {
-    pollfd watched{descriptor, events, 0};
-    for (;;) {
-        int ready = poll(&watched, 1, timeout);
-        if (ready >= 0) {
-            return ready == 0 ? 0 : watched.revents;
-        }
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-}
-
-} // namespace posix
 
 bool isCharacterDevice(Stream stream) {
     struct stat info {};
@@ -102,7 +72,7 @@ namespace {
 [[gnu::cold, gnu::noinline]] WriteResult writeAfterFailure(int descriptor, const char* bytes,
                                                            int32_t count) {
     int error = errno;
-    while (isWorthAnotherRequest(error, descriptor, POLLOUT)) {
+    while (posix::isWorthAnotherRequest(error, descriptor, POLLOUT)) {
         ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));
         if (n >= 0) {
             return {static_cast<int32_t>(n), WriteFailure::None};
@@ -110,20 +80,6 @@ namespace {
         error = errno;
     }
     return {-1, writeFailureOf(error, descriptor)};
-}
-
-// What follows a read(2) of standard input that failed, kept apart likewise.
-[[gnu::cold, gnu::noinline]] ssize_t readAfterFailure(char* area, std::size_t capacity) {
-    int error = errno;
-    while (isWorthAnotherRequest(error, STDIN_FILENO, POLLIN)) {
-        ssize_t n = read(STDIN_FILENO, area, capacity);
-        if (n >= 0) {
-            return n;
-        }
-        error = errno;
-    }
-    errno = error;
-    return -1;
 }
 
 } // namespace
@@ -137,91 +93,36 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
     return {static_cast<int32_t>(n), WriteFailure::None};
 }
 
-namespace posix {
-
-ssize_t readOnce(char* area, std::size_t capacity) {
-    ssize_t n = read(STDIN_FILENO, area, capacity);
-    if (n < 0) {
-        return readAfterFailure(area, capacity);
-    }
-    return n;
-}
-
-} // namespace posix
-
 namespace {
 
-constexpr char lineFeed = '\n';
-
-// After a stream's last line that had no line end came alone, the next
-// request gives the end of input that followed it.
-bool streamEndOwed = false;
-
-// What standard input is, asked at the first request that needs to know: it
-// stays what it was at start-up. One thread reads it, so nothing guards it.
-enum class Answer : uint8_t { NotAsked, Yes, No };
-Answer fromTerminal = Answer::NotAsked;
-Answer fromStream = Answer::NotAsked;
-
-Answer answerOf(bool yes) { return yes ? Answer::Yes : Answer::No; }
-
-bool isStream(int descriptor) {
-    struct stat info {};
-    return fstat(descriptor, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
-}
-
-// A read of standard input that gave count bytes (0 < count < capacity) and
-// no line end at their end. From a stream, further requests fill the rest of
-// the area until the block ends in a line end, the area is full, or the end
-// of input comes: then the bytes so far are the last line, and the end of
-// input is owed to the next request. A failed request drops the bytes so
-// far, as at a terminal: the statement that needed them fails anyway, and a
-// line without its end is never handed over. Anything else (a regular file
-// at its end) keeps its block as it came.
-[[gnu::cold, gnu::noinline]] int32_t completeStreamLine(char* area, ssize_t count,
-                                                        int32_t capacity) {
-    if (fromStream == Answer::NotAsked) {
-        fromStream = answerOf(isStream(STDIN_FILENO));
-    }
-    if (fromStream == Answer::No) {
-        return static_cast<int32_t>(count);
-    }
-    while (count < capacity && area[count - 1] != lineFeed) {
-        ssize_t n = posix::readOnce(area + count, static_cast<size_t>(capacity - count));
-        if (n == 0 || (n < 0 && errno == EPIPE)) {
-            streamEndOwed = true;
-            break;
-        }
-        if (n < 0) {
-            return -1;
-        }
-        count += n;
-    }
-    return static_cast<int32_t>(count);
-}
+// What standard input is, asked at the first request that needs to know.
+common::RememberedAnswer fromTerminal;
 
 } // namespace
 
-int32_t readInput(char* area, int32_t capacity) {
-    // Asked once, not per block.
-    if (fromTerminal == Answer::NotAsked) {
-        fromTerminal = answerOf(posix::isTerminalInput());
-    }
-    if (fromTerminal == Answer::Yes) {
-        return posix::readTerminal(area, capacity);
-    }
-    if (streamEndOwed) {
-        streamEndOwed = false;
-        return 0;
-    }
-    ssize_t n = posix::readOnce(area, static_cast<size_t>(capacity));
+namespace backend {
+
+int32_t readInputRequest(char* area, int32_t capacity) {
+    ssize_t n = posix::readOnce(area, static_cast<std::size_t>(capacity));
     if (n < 0) {
         return errno == EPIPE ? 0 : -1;
     }
-    if (n > 0 && n < capacity && area[n - 1] != lineFeed) {
-        return completeStreamLine(area, n, capacity);
-    }
     return static_cast<int32_t>(n);
+}
+
+bool isStreamInput() {
+    struct stat info {};
+    return fstat(STDIN_FILENO, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+} // namespace backend
+
+int32_t readInput(char* area, int32_t capacity) {
+    // Asked once, not per block.
+    if (fromTerminal.ask(posix::isTerminalInput)) {
+        return posix::readTerminal(area, capacity);
+    }
+    return common::readStreamBlock(area, capacity);
 }
 
 } // namespace platform

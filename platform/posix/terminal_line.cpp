@@ -21,8 +21,11 @@
 // request, drops the text so far: a line that the user did not end is
 // never handed over. Of a line longer than the request, whose first bytes
 // have been handed over, the discard of its rest tells whether it ended.
+#include "platform/posix/terminal_line.h"
+
+#include "platform/common/console_line.h"
 #include "platform/platform.h"
-#include "platform/posix/standard_input.h"
+#include "platform/posix/descriptor_requests.h"
 
 #include <cstdint>
 #include <poll.h>
@@ -72,30 +75,9 @@ bool endsLine(char byte) {
     return byte == carriageReturn;
 }
 
-// A console ends its line with CR LF, and its request of N bytes gives a
-// longer line's first N bytes: a line of N-1 characters therefore arrives
-// as those and the CR, and its LF comes with the next request.
-bool lineFeedOwed = false;
-
-// After a line that the end-of-input key ended, the next request gives the
-// end of input.
-bool endOfInputOwed = false;
-
-// Whether the last request stopped before the line's end: the terminal then
-// keeps the rest of the line for whoever reads next.
-bool lineCut = false;
-
-// The line's text is area[0, length): CR LF follows it, or the CR alone when
-// only that fits.
-int32_t endLine(char* area, int32_t length, int32_t capacity) {
-    area[length] = carriageReturn;
-    if (length + 1 == capacity) {
-        lineFeedOwed = true;
-        return capacity;
-    }
-    area[length + 1] = lineFeed;
-    return length + 2;
-}
+// What one request leaves to the next: a line feed, the end of input, or
+// the rest of a cut line, which the terminal keeps for whoever reads next.
+common::ConsoleLine line;
 
 bool hungUp() {
     int events = waitUntilReady(STDIN_FILENO, POLLIN, 0);
@@ -164,15 +146,9 @@ ssize_t readPiece(char* at, std::size_t room) {
 bool isTerminalInput() { return readMode(); }
 
 int32_t readTerminal(char* area, int32_t capacity) {
-    lineCut = false;
-    if (lineFeedOwed) {
-        lineFeedOwed = false;
-        area[0] = lineFeed;
-        return 1;
-    }
-    if (endOfInputOwed) {
-        endOfInputOwed = false;
-        return 0;
+    line.beginRequest();
+    if (int32_t owed = line.handOwed(area); owed >= 0) {
+        return owed;
     }
     if (capacity < 2) {
         return static_cast<int32_t>(readOnce(area, capacity));
@@ -191,23 +167,14 @@ int32_t readTerminal(char* area, int32_t capacity) {
             if (length == 0 || hungUp()) {
                 return 0;
             }
-            endOfInputOwed = true;
-            return endLine(area, length, capacity);
+            return line.endLastLine(area, length, capacity);
         }
         length += static_cast<int32_t>(n);
         if (pieceEndsLine) {
-            return endLine(area, length - 1, capacity);
+            return line.endLine(area, length - 1, capacity);
         }
         if (length == capacity) {
-            // A full request that ends in LF is a line that ended there. A
-            // quoted LF that falls on that byte is in the line, and so it
-            // is handed over as the CR a console gives in its place for a
-            // line that does not fit.
-            if (area[capacity - 1] == lineFeed) {
-                area[capacity - 1] = carriageReturn;
-            }
-            lineCut = true;
-            return capacity;
+            return line.cutLine(area, capacity);
         }
         // A canonical request that gave less than it asked for, and no line
         // end: the end-of-input key in mid-line, or the terminal is no
@@ -223,10 +190,9 @@ int32_t readTerminal(char* area, int32_t capacity) {
 namespace platform {
 
 bool discardRestOfInputLine() {
-    if (!posix::lineCut) {
+    if (!posix::line.takeCut()) {
         return true;
     }
-    posix::lineCut = false;
     char rest[132];
     for (;;) {
         ssize_t n = posix::readPiece(rest, sizeof rest);

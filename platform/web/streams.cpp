@@ -1,11 +1,12 @@
 // The standard streams in WebAssembly: what each one is, and the write and
 // read requests made on them, each one request to the host.
 //
-// As on POSIX systems, a pipe, a FIFO or a socket hands over what its
-// writer has written so far: a block from one that has no line end is made
-// whole before it is handed over (completeStreamLine), so that a cut line
-// never passes for a whole one. A regular file's block, and a request that
-// ends in a line end, are handed over as they came.
+// Standard input is read as a terminal's typed line (standard_input.h), or
+// as the block of a file or a stream, which the common piece makes whole
+// when a stream's writer handed over part of a line (stream_line.h), as on
+// POSIX systems.
+#include "platform/common/remembered_answer.h"
+#include "platform/common/stream_line.h"
 #include "platform/platform.h"
 #include "platform/web/host.h"
 #include "platform/web/standard_input.h"
@@ -57,67 +58,25 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
 
 namespace {
 
-constexpr char lineFeed = '\n';
-
-// After a stream's last line that had no line end came alone, the next
-// request gives the end of input that followed it.
-bool streamEndOwed = false;
-
-// What standard input is, asked at the first request that needs to know: it
-// stays what it was at start-up. One thread reads it, so nothing guards it.
-enum class Answer : uint8_t { NotAsked, Yes, No };
-Answer fromTerminal = Answer::NotAsked;
-Answer fromStream = Answer::NotAsked;
-
-Answer answerOf(int32_t yes) { return yes != 0 ? Answer::Yes : Answer::No; }
-
-// A read of standard input that gave count bytes (0 < count < capacity) and
-// no line end at their end. From a stream, further requests fill the rest of
-// the area until the block ends in a line end, the area is full, or the end
-// of input comes: then the bytes so far are the last line, and the end of
-// input is owed to the next request. A failed request drops the bytes so
-// far. Anything else (a regular file at its end) keeps its block as it came.
-[[gnu::cold, gnu::noinline]] int32_t completeStreamLine(char* area, int32_t count,
-                                                        int32_t capacity) {
-    if (fromStream == Answer::NotAsked) {
-        fromStream = answerOf(tarih_host_is_stream_input());
-    }
-    if (fromStream == Answer::No) {
-        return count;
-    }
-    while (count < capacity && area[count - 1] != lineFeed) {
-        int32_t n = tarih_host_read(area + count, capacity - count);
-        if (n == 0) {
-            streamEndOwed = true;
-            break;
-        }
-        if (n < 0) {
-            return -1;
-        }
-        count += n;
-    }
-    return count;
-}
+// What standard input is, asked at the first request that needs to know.
+common::RememberedAnswer fromTerminal;
 
 } // namespace
 
+namespace backend {
+
+int32_t readInputRequest(char* area, int32_t capacity) { return tarih_host_read(area, capacity); }
+
+bool isStreamInput() { return tarih_host_is_stream_input() != 0; }
+
+} // namespace backend
+
 int32_t readInput(char* area, int32_t capacity) {
     // Asked once, not per block.
-    if (fromTerminal == Answer::NotAsked) {
-        fromTerminal = answerOf(tarih_host_is_terminal_input());
-    }
-    if (fromTerminal == Answer::Yes) {
+    if (fromTerminal.ask([] { return tarih_host_is_terminal_input() != 0; })) {
         return web::readTerminal(area, capacity);
     }
-    if (streamEndOwed) {
-        streamEndOwed = false;
-        return 0;
-    }
-    int32_t n = tarih_host_read(area, capacity);
-    if (n > 0 && n < capacity && area[n - 1] != lineFeed) {
-        return completeStreamLine(area, n, capacity);
-    }
-    return n;
+    return common::readStreamBlock(area, capacity);
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 // for the next request, or for the discard of the rest of the line. A line
 // of N-1 characters arrives as those and the CR, and its LF comes with the
 // next request.
+#include "platform/common/console_line.h"
 #include "platform/platform.h"
 #include "platform/web/host.h"
 #include "platform/web/standard_input.h"
@@ -17,38 +18,20 @@ namespace platform::web {
 
 namespace {
 
-constexpr char carriageReturn = '\r';
-constexpr char lineFeed = '\n';
-
 // The length of what the host still keeps of the current line, without its
 // line end; -1 when the next request waits for a new line.
 int32_t lineLeft = -1;
 
-bool lineFeedOwed = false;
-
-// Whether the last request stopped before the line's end.
-bool lineCut = false;
-
-// The line's text is area[0, length): CR LF follows it, or the CR alone when
-// only that fits.
-int32_t endLine(char* area, int32_t length, int32_t capacity) {
-    area[length] = carriageReturn;
-    if (length + 1 == capacity) {
-        lineFeedOwed = true;
-        return capacity;
-    }
-    area[length + 1] = lineFeed;
-    return length + 2;
-}
+// What one request leaves to the next: a line feed, or the rest of a cut
+// line, which the host keeps.
+common::ConsoleLine line;
 
 } // namespace
 
 int32_t readTerminal(char* area, int32_t capacity) {
-    lineCut = false;
-    if (lineFeedOwed) {
-        lineFeedOwed = false;
-        area[0] = lineFeed;
-        return 1;
+    line.beginRequest();
+    if (int32_t owed = line.handOwed(area); owed >= 0) {
+        return owed;
     }
     if (lineLeft < 0) {
         int32_t length = tarih_host_read_line();
@@ -61,24 +44,16 @@ int32_t readTerminal(char* area, int32_t capacity) {
         lineLeft = length;
     }
     // Text that fills the area and goes on, or ends exactly at its end, is
-    // handed over without its line end: the line end's CR would not fit. A
-    // full request that ends in LF is a line that ended there, so a line
-    // feed typed into the line (quoted, at a terminal) that falls on that
-    // byte is handed over as the CR a console gives in its place for a line
-    // that does not fit.
+    // handed over without its line end: the line end's CR would not fit.
     if (lineLeft >= capacity) {
         tarih_host_take_line(area, capacity);
         lineLeft -= capacity;
-        lineCut = true;
-        if (area[capacity - 1] == lineFeed) {
-            area[capacity - 1] = carriageReturn;
-        }
-        return capacity;
+        return line.cutLine(area, capacity);
     }
     int32_t length = lineLeft;
     tarih_host_take_line(area, length);
     lineLeft = -1;
-    return endLine(area, length, capacity);
+    return line.endLine(area, length, capacity);
 }
 
 } // namespace platform::web
@@ -88,10 +63,9 @@ namespace platform {
 // The host keeps only lines that the user has ended, so the rest of a line
 // cut short has always ended.
 bool discardRestOfInputLine() {
-    if (!web::lineCut) {
+    if (!web::line.takeCut()) {
         return true;
     }
-    web::lineCut = false;
     tarih_host_drop_line();
     web::lineLeft = -1;
     return true;

@@ -4,11 +4,12 @@
 // Only the Win32 calls themselves are used: no C stream or low-level I/O of
 // the C library, so nothing translates line ends and nothing buffers.
 //
-// A pipe hands over what its writer has written so far: a writer that makes
-// a line in two writes gives its first part alone. Its block is then made
-// whole before it is handed over (completePipeLine), so that a cut line never
-// passes for a whole one. A file's block, a console's, and a request that
-// ends in a line end are handed over as they came.
+// Standard input is read as a console hands over its typed lines, or as the
+// block of a file or a pipe, which the common piece makes whole when a
+// pipe's writer handed over part of a line (stream_line.h).
+#include "platform/common/console_line.h"
+#include "platform/common/remembered_answer.h"
+#include "platform/common/stream_line.h"
 #include "platform/platform.h"
 #include "platform/win32/error_rules.h"
 
@@ -60,23 +61,20 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
 
 namespace {
 
-// Whether the last read of the console stopped before the line's end: the
-// console then keeps the rest of the line in its input buffer, where the
-// next reader, cmd.exe after the program, would find it.
-bool consoleLineCut = false;
+// What one read of the console leaves to the next: the line feed of a line
+// whose CR filled the last request, or the rest of a cut line, which the
+// console keeps in its input buffer, where the next reader, cmd.exe after
+// the program, would find it.
+common::ConsoleLine line;
 
-// What standard input is, asked at the first read that needs to know: it
-// stays what it was at start-up. One thread reads it, so nothing guards it.
-enum class Answer : uint8_t { NotAsked, Yes, No };
-Answer fromConsole = Answer::NotAsked;
-Answer fromPipe = Answer::NotAsked;
+// What standard input is, asked at the first read that needs to know.
+common::RememberedAnswer fromConsole;
 
 [[gnu::noinline]] bool inputIsConsole(HANDLE input) {
-    if (fromConsole == Answer::NotAsked) {
+    return fromConsole.ask([input] {
         DWORD mode = 0;
-        fromConsole = GetConsoleMode(input, &mode) != 0 ? Answer::Yes : Answer::No;
-    }
-    return fromConsole == Answer::Yes;
+        return GetConsoleMode(input, &mode) != 0;
+    });
 }
 
 // Whether the console hands over keys as they come: its line input is off,
@@ -86,34 +84,14 @@ bool keysAsTheyCome(HANDLE input) {
     return GetConsoleMode(input, &mode) != 0 && (mode & ENABLE_LINE_INPUT) == 0;
 }
 
-// A console with line input ends its line with CR LF, and its request of N
-// bytes gives a longer line's first N bytes: a line of N-1 characters
-// therefore arrives as those and the CR, and its LF comes with the next
-// request.
-bool lineFeedOwed = false;
-
-// The line's text is area[0, length): CR LF follows it, or the CR alone when
-// only that fits.
-int32_t endKeyLine(char* area, int32_t length, int32_t capacity) {
-    area[length] = '\r';
-    if (length + 1 == capacity) {
-        lineFeedOwed = true;
-        return capacity;
-    }
-    area[length + 1] = '\n';
-    return length + 2;
-}
-
 // A line from a console whose line input is off, which hands over keys as
 // they come and Enter as a CR alone: collected a key at a time up to its
 // Enter, so that nothing typed after the line is taken, and handed over as
 // a console with line input hands it over. A line longer than the area
 // gives its first bytes, and its rest stays for the discard.
 [[gnu::cold, gnu::noinline]] int32_t readKeyLine(HANDLE input, char* area, int32_t capacity) {
-    if (lineFeedOwed) {
-        lineFeedOwed = false;
-        area[0] = '\n';
-        return 1;
+    if (int32_t owed = line.handOwed(area); owed >= 0) {
+        return owed;
     }
     int32_t length = 0;
     for (;;) {
@@ -123,88 +101,52 @@ int32_t endKeyLine(char* area, int32_t length, int32_t capacity) {
             return -1;
         }
         if (got == 0) {
-            return length == 0 ? 0 : endKeyLine(area, length, capacity);
+            return length == 0 ? 0 : line.endLine(area, length, capacity);
         }
         if (key == '\r' || key == '\n') {
-            return endKeyLine(area, length, capacity);
+            return line.endLine(area, length, capacity);
         }
         area[length++] = key;
         if (length == capacity) {
-            consoleLineCut = true;
-            return capacity;
+            return line.cutLine(area, capacity);
         }
     }
-}
-
-// After a pipe's last line that had no line end came alone, the next request
-// gives the end of input that followed it.
-bool pipeEndOwed = false;
-
-// A read that gave got bytes (0 < got < capacity) and no line end at their
-// end. From a pipe, further requests fill the rest of the area until the
-// block ends in a line end, the area is full, or the writer closes its end:
-// then the bytes so far are the last line, and the end of input is owed to
-// the next request. A failed request drops the bytes so far: the statement
-// that needed them fails anyway, and a line without its end is never handed
-// over. Anything else keeps its block as it came.
-[[gnu::cold, gnu::noinline]] int32_t completePipeLine(HANDLE input, char* area, DWORD got,
-                                                      int32_t capacity) {
-    if (fromPipe == Answer::NotAsked) {
-        fromPipe = GetFileType(input) == FILE_TYPE_PIPE ? Answer::Yes : Answer::No;
-    }
-    if (fromPipe == Answer::No) {
-        return static_cast<int32_t>(got);
-    }
-    const auto size = static_cast<DWORD>(capacity);
-    while (got < size && area[got - 1] != '\n') {
-        DWORD more = 0;
-        if (!ReadFile(input, area + got, size - got, &more, nullptr)) {
-            if (!win32::isEndOfInput(GetLastError())) {
-                return -1;
-            }
-            more = 0;
-        }
-        if (more == 0) {
-            pipeEndOwed = true;
-            break;
-        }
-        got += more;
-    }
-    return static_cast<int32_t>(got);
 }
 
 } // namespace
 
-int32_t readInput(char* area, int32_t capacity) {
-    HANDLE input = handleOf(Stream::Input);
+namespace backend {
+
+int32_t readInputRequest(char* area, int32_t capacity) {
     DWORD got = 0;
-    consoleLineCut = false;
-    if (pipeEndOwed) {
-        pipeEndOwed = false;
-        return 0;
-    }
-    if (capacity >= 2 && inputIsConsole(input) && keysAsTheyCome(input)) {
-        return readKeyLine(input, area, capacity);
-    }
-    if (!ReadFile(input, area, static_cast<DWORD>(capacity), &got, nullptr)) {
+    if (!ReadFile(handleOf(Stream::Input), area, static_cast<DWORD>(capacity), &got, nullptr)) {
         // The writer of a pipe has closed its end: that is the end of input.
         return win32::isEndOfInput(GetLastError()) ? 0 : -1;
     }
-    if (got == 0 || area[got - 1] == '\n') {
-        return static_cast<int32_t>(got);
+    return static_cast<int32_t>(got);
+}
+
+bool isStreamInput() { return GetFileType(handleOf(Stream::Input)) == FILE_TYPE_PIPE; }
+
+} // namespace backend
+
+int32_t readInput(char* area, int32_t capacity) {
+    HANDLE input = handleOf(Stream::Input);
+    line.beginRequest();
+    if (capacity >= 2 && inputIsConsole(input) && keysAsTheyCome(input)) {
+        return readKeyLine(input, area, capacity);
     }
-    if (got == static_cast<DWORD>(capacity)) {
-        consoleLineCut = inputIsConsole(input);
-        return static_cast<int32_t>(got);
+    int32_t n = common::readStreamBlock(area, capacity);
+    if (n == capacity && area[capacity - 1] != '\n' && inputIsConsole(input)) {
+        return line.cutLine(area, capacity);
     }
-    return completePipeLine(input, area, got, capacity);
+    return n;
 }
 
 bool discardRestOfInputLine() {
-    if (!consoleLineCut) {
+    if (!line.takeCut()) {
         return true;
     }
-    consoleLineCut = false;
     // The console hands over at most one line per request, so a request
     // never takes what was typed after the line's CR LF. With its line input
     // turned off (a parent may leave it so) it hands over keys as they come,
