@@ -32,8 +32,9 @@ target_compile_options(tarih_web_program PRIVATE ${TARIH_PROGRAM_COMPILE_OPTIONS
 set(web_common_options -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0)
 
 # Debian's emcc needs its JavaScript modules (acorn) from the system's
-# Node.js library path to optimise what it links.
-set(web_link_environment ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+# Node.js library path to optimise what it links, so each link runs with
+# that path in its environment.
+set(web_link_launcher ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 set(web_host_directory ${CMAKE_CURRENT_LIST_DIR})
 function(web_form target host directory)
@@ -45,7 +46,7 @@ function(web_form target host directory)
         OUTPUT_NAME tarih_sorgu
         RUNTIME_OUTPUT_DIRECTORY ${directory}
         LINK_DEPENDS ${web_host_directory}/${host}
-        RULE_LAUNCH_LINK "${web_link_environment}")
+        CXX_LINKER_LAUNCHER "${web_link_launcher}")
 endfunction()
 
 # Node.js runs main at once, and every host call returns only when it is
