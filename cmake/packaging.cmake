@@ -83,7 +83,8 @@ else()
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
     # The .deb's Depends comes from dpkg-shlibdeps. Without it the package
     # would claim to need nothing, so the optimised build, which is what is
-    # shipped, stops here; a build that is never packaged says so instead.
+    # shipped, stops here. Any other build says so when a .deb is made of
+    # it (cpack_options.cmake), not to someone who only builds the program.
     find_program(TARIH_DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(TARIH_DPKG_SHLIBDEPS)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -91,8 +92,6 @@ else()
            AND NOT TARIH_DEB_WITHOUT_DEPENDS)
         message(FATAL_ERROR "dpkg-shlibdeps not found: install the package dpkg-dev, "
                             "which computes the .deb's Depends")
-    else()
-        message(STATUS "dpkg-shlibdeps not found (package dpkg-dev): the .deb gets no Depends")
     endif()
 endif()
 
