@@ -43,6 +43,19 @@ else()
         CACHE PATH "Documentation (DATAROOTDIR/doc/${CPACK_PACKAGE_NAME})")
     include(GNUInstallDirs)
     install(TARGETS tarih_sorgu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Stripped (cpack, cmake --install --strip) as dh_strip strips a
+    # package's program: besides its symbols, the .comment and .note
+    # sections, which name the tools that built it; the build id and
+    # .note.gnu.property, the program's own notes, stay.
+    if(CMAKE_STRIP)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                        --remove-section=.note
+                                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarih_sorgu\"
+                                COMMAND_ERROR_IS_FATAL ANY)
+            endif()")
+    endif()
 
     # The copyright file in Debian's machine-readable format: the licence's
     # text with each line indented, an empty line as " .".
