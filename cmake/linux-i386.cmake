@@ -9,6 +9,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
 # other builds link dynamically unless TARIH_LINK_STATIC is on: under
 # qemu-user 7.2 a dynamically linked 32-bit x86 program that forks never
 # comes out of fork in the child (glibc's child side loops), and each
-# program-level test starts its child by fork. The static glibc warns that
-# GoogleTest's unused result streaming calls getaddrinfo.
+# program-level test starts its child by fork. GoogleTest is built without
+# its result streaming, whose getaddrinfo the static glibc warns about
+# (cmake/target_googletest.cmake).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

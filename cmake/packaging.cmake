@@ -43,6 +43,19 @@ else()
         CACHE PATH "Documentation (DATAROOTDIR/doc/${CPACK_PACKAGE_NAME})")
     include(GNUInstallDirs)
     install(TARGETS tarih_sorgu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # Stripped (cpack, cmake --install --strip) as dh_strip strips a
+    # package's program: besides its symbols, the .comment and .note
+    # sections, which name the tools that built it; the build id and
+    # .note.gnu.property, the program's own notes, stay.
+    if(CMAKE_STRIP)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                        --remove-section=.note
+                                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tarih_sorgu\"
+                                COMMAND_ERROR_IS_FATAL ANY)
+            endif()")
+    endif()
 
     # The copyright file in Debian's machine-readable format: the licence's
     # text with each line indented, an empty line as " .".
@@ -83,7 +96,8 @@ else()
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
     # The .deb's Depends comes from dpkg-shlibdeps. Without it the package
     # would claim to need nothing, so the optimised build, which is what is
-    # shipped, stops here; a build that is never packaged says so instead.
+    # shipped, stops here. Any other build says so when a .deb is made of
+    # it (cpack_options.cmake), not to someone who only builds the program.
     find_program(TARIH_DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(TARIH_DPKG_SHLIBDEPS)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -91,8 +105,6 @@ else()
            AND NOT TARIH_DEB_WITHOUT_DEPENDS)
         message(FATAL_ERROR "dpkg-shlibdeps not found: install the package dpkg-dev, "
                             "which computes the .deb's Depends")
-    else()
-        message(STATUS "dpkg-shlibdeps not found (package dpkg-dev): the .deb gets no Depends")
     endif()
 endif()
 

@@ -11,9 +11,10 @@
 #
 #   skipped_tests(<entry> <what> <why>)
 #
-# A layer that cannot run here: the configure output says so, and the one
-# entry <entry> reports itself as not run, with the same reason in its
-# output.
+# A layer that cannot run here: the one entry <entry> reports itself as not
+# run, with the reason in its output (ctest -R _skipped -V). The configure
+# output says so only at --log-level=VERBOSE: someone who builds the program
+# alone has nothing to learn from it.
 function(test_program name)
     cmake_parse_arguments(PARSE_ARGV 1 program "CASE_ENTRIES" "TIMEOUT" "SOURCES;LINK;DEPENDS")
     if(NOT program_TIMEOUT AND NOT program_CASE_ENTRIES)
@@ -30,7 +31,7 @@ function(test_program name)
 endfunction()
 
 function(skipped_tests entry what why)
-    message(STATUS "${what}: SKIPPED, ${why}")
+    message(VERBOSE "${what}: SKIPPED, ${why}")
     add_test(NAME ${entry} COMMAND sh -c "echo 'SKIPPED: ${what}, ${why}'; exit 77")
     set_tests_properties(${entry} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 10)
 endfunction()

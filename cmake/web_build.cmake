@@ -1,6 +1,9 @@
-# The WebAssembly program, built with emscripten as a project of its own,
-# and the program-level tests, built for this machine, run against its
-# Node.js form: the same cases and expected bytes as for the native program.
+# The web preset's own tree, which is this machine's. emscripten builds the
+# program in a tree nested in it, wasm/, from the same files, its own
+# toolchain there (its flags are the web backend's, in
+# platform/web/CMakeLists.txt). This tree runs the program-level tests
+# against the program's Node.js form, with the same cases and expected bytes
+# as for the native program, and makes the page around its page form.
 # Without emscripten or Node.js the layer is reported as skipped, by a test
 # of its own.
 find_program(TARIH_EMCC emcc)
@@ -26,6 +29,7 @@ if(NOT TARIH_EMCC OR NOT EXISTS "${TARIH_EMSCRIPTEN_TOOLCHAIN}" OR NOT TARIH_NOD
     return()
 endif()
 
+# The nested tree builds the program alone: its tests are this tree's.
 include(ExternalProject)
 set(TARIH_WEB_BUILD ${CMAKE_BINARY_DIR}/wasm)
 ExternalProject_Add(tarih_web
@@ -36,6 +40,8 @@ ExternalProject_Add(tarih_web
         -DCMAKE_TOOLCHAIN_FILE=${TARIH_EMSCRIPTEN_TOOLCHAIN}
         -DCMAKE_CROSSCOMPILING_EMULATOR=${TARIH_NODE}
         -DCMAKE_BUILD_TYPE=MinSizeRel
+        -DTARIH_BUILD_TESTS=OFF
+        -DTARIH_BUILD_BENCH=OFF
         -DTARIH_WEB_OUTPUT_DIRECTORY=${CMAKE_BINARY_DIR}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""

@@ -26,18 +26,21 @@ if(NOT TARIH_NPM OR NOT TARIH_NODE)
     return()
 endif()
 
-# The packages as the lock file pins them, installed again when it changes.
+# The packages as the lock file pins them, installed again when it changes
+# (cmake/npm_ci.cmake). It has the terminal, so that what it says of the
+# registry is seen as it starts, not when it ends.
 set(TARIH_NPM_DIRECTORY ${CMAKE_BINARY_DIR}/npm)
 set(npm_installed ${TARIH_NPM_DIRECTORY}/node_modules/.package-lock.json)
 add_custom_command(OUTPUT ${npm_installed}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TARIH_NPM_DIRECTORY}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/package.json
             ${PROJECT_SOURCE_DIR}/package-lock.json ${TARIH_NPM_DIRECTORY}
-    COMMAND ${CMAKE_COMMAND} -E env PUPPETEER_SKIP_DOWNLOAD=1
-            ${TARIH_NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
+    COMMAND ${CMAKE_COMMAND} -D npm=${TARIH_NPM} -P ${PROJECT_SOURCE_DIR}/cmake/npm_ci.cmake
     WORKING_DIRECTORY ${TARIH_NPM_DIRECTORY}
     DEPENDS ${PROJECT_SOURCE_DIR}/package.json ${PROJECT_SOURCE_DIR}/package-lock.json
+            ${PROJECT_SOURCE_DIR}/cmake/npm_ci.cmake
     COMMENT "Installing the page's npm packages (npm ci)"
+    USES_TERMINAL
     VERBATIM)
 
 set(page_directory ${PROJECT_SOURCE_DIR}/page)

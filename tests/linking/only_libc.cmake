@@ -5,7 +5,10 @@
 # Linked dynamically, its one NEEDED entry must be libc.so.6: a library that
 # no symbol needs is not loaded, and the program uses nothing of the C++
 # run-time (its containers, operator new, exceptions, type information,
-# guarded statics). Linked statically, as the 32-bit x86 build is, it has no
+# guarded statics). The dynamic loader that the program names as its
+# interpreter may be needed beside it, since it is loaded in any case: on
+# 64-bit ARM the stack protector's guard value is the loader's
+# __stack_chk_guard. Linked statically, as the 32-bit x86 build is, it has no
 # NEEDED entries to read, and its symbol table must then hold nothing of
 # that run-time.
 foreach(variable IN ITEMS READELF PROGRAM)
@@ -42,11 +45,23 @@ if(dynamic MATCHES "There is no dynamic section")
     return()
 endif()
 
+execute_process(COMMAND ${READELF} --wide --program-headers ${PROGRAM}
+    OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${READELF} cannot read the program headers of ${PROGRAM}")
+endif()
+set(loader "")
+if(headers MATCHES "Requesting program interpreter: ([^]\n]+)\\]")
+    get_filename_component(loader "${CMAKE_MATCH_1}" NAME)
+endif()
+
 string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]*\\]" entries "${dynamic}")
 set(needed)
 foreach(entry IN LISTS entries)
     string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" library "${entry}")
-    list(APPEND needed ${library})
+    if(NOT library STREQUAL loader)
+        list(APPEND needed ${library})
+    endif()
 endforeach()
 if(NOT needed STREQUAL "libc.so.6")
     list(JOIN needed " " needed)

@@ -35,8 +35,11 @@ template <NamedCase Case> std::string nameOf(const Case& test) {
 template <typename... Parts> std::string nameOf(const std::tuple<Parts...>& parts) {
     return std::apply(
         [](const auto& first, const auto&... rest) {
+            // Appended piece by piece: GCC 12 at -O2 and above takes the
+            // insert at the front of "_" + name for an overlapping copy
+            // (-Wrestrict) where it is none.
             std::string name = nameOf(first);
-            ((name += "_" + nameOf(rest)), ...);
+            ((name += '_', name += nameOf(rest)), ...);
             return name;
         },
         parts);

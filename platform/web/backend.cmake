@@ -1,42 +1,44 @@
-# The program as WebAssembly (emscripten), in two forms linked from the
-# same objects: the core and the web backend, whose host is JavaScript.
+# The web backend, a file per concern as the others have, and the program
+# that it makes as WebAssembly with emscripten: two programs linked from the
+# same objects, one over each of its hosts, the JavaScript libraries in
+# this folder.
 #
-#   <dir>/tarih_sorgu.js          run by Node.js, its streams the process's
-#                                 descriptors; one file, the module inside
-#   <dir>/site/tarih_sorgu.js     for a web page and its terminal, with
-#   <dir>/site/tarih_sorgu.wasm   the module beside it
+#   <dir>/tarih_sorgu.js          run by Node.js (node_host.js), its streams
+#                                 the process's descriptors; one file, the
+#                                 module inside
+#   <dir>/site/tarih_sorgu.js     for a web page and its terminal
+#   <dir>/site/tarih_sorgu.wasm   (browser_host.js), the module beside it
 #
-# <dir> is TARIH_WEB_OUTPUT_DIRECTORY, by default the build directory. The
-# hosts are JavaScript libraries in platform/web/.
+# <dir> is TARIH_WEB_OUTPUT_DIRECTORY, by default the build directory.
+set(TARIH_PLATFORM_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../common/process_lists.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../common/stream_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/interpreter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/process.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/typed_line.cpp
+)
+
 set(TARIH_WEB_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} CACHE PATH
     "Where the Node.js form goes; the page's form goes into its site/")
 
-add_library(tarih_web_program OBJECT
-    program/main.cpp
-    platform/common/process_lists.cpp
-    platform/common/stream_line.cpp
-    platform/web/interpreter.cpp
-    platform/web/memory.cpp
-    platform/web/process.cpp
-    platform/web/streams.cpp
-    platform/web/typed_line.cpp
-)
+# The entry point and the backend, compiled once for both forms.
+add_library(tarih_web_program OBJECT ${TARIH_PROGRAM_ENTRY} ${TARIH_PLATFORM_SOURCES})
 target_link_libraries(tarih_web_program PUBLIC tarih_core)
-# As the native program: it throws nothing and asks no type at run time.
-target_compile_options(tarih_core PRIVATE -fno-exceptions -fno-rtti)
-target_compile_options(tarih_web_program PRIVATE -fno-exceptions -fno-rtti)
-
-set(web_host_directory ${PROJECT_SOURCE_DIR}/platform/web)
-
-# Debian's emcc needs its JavaScript modules (acorn) from the system's
-# Node.js library path to optimise what it links.
-set(web_link_environment ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+target_compile_options(tarih_web_program PRIVATE ${TARIH_PROGRAM_COMPILE_OPTIONS})
 
 # What both forms are: the program's own memory grows when it must, as a
 # native heap does, and nothing of the C library's files and streams is
 # linked in, since the backend writes through its host.
 set(web_common_options -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0)
 
+# Debian's emcc needs its JavaScript modules (acorn) from the system's
+# Node.js library path to optimise what it links, so each link runs with
+# that path in its environment.
+set(web_link_launcher ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+set(web_host_directory ${CMAKE_CURRENT_LIST_DIR})
 function(web_form target host directory)
     add_executable(${target})
     target_link_libraries(${target} PRIVATE tarih_web_program tarih_core)
@@ -46,7 +48,7 @@ function(web_form target host directory)
         OUTPUT_NAME tarih_sorgu
         RUNTIME_OUTPUT_DIRECTORY ${directory}
         LINK_DEPENDS ${web_host_directory}/${host}
-        RULE_LAUNCH_LINK "${web_link_environment}")
+        CXX_LINKER_LAUNCHER "${web_link_launcher}")
 endfunction()
 
 # Node.js runs main at once, and every host call returns only when it is

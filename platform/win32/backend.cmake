@@ -1,0 +1,14 @@
+# The Windows backend, a file per concern: the streams, the error numbers of
+# its calls and the rules about them, the pause's interpreter, memory, and
+# the process itself; and from platform/common/ what it shares with the
+# other backends.
+set(TARIH_PLATFORM_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../common/stream_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/error_numbers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/error_rules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/interpreter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/process.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
+)
+set(TARIH_PLATFORM_LINK_OPTIONS)
