@@ -1,26 +1,36 @@
-// The page in a real browser, compared screen by screen with what the user
+// The page in real browsers, compared screen by screen with what the user
 // must see. The dialogue's cases come from the table that the wine console
 // layer shares (tests/console_cases, printed as JSON by print_console_cases):
 // each types its keys when the screen shows that the program waits, then
 // compares the terminal's rows and cursor, read from xterm's buffer, and the
 // exit code the page shows. The page's own cases run one of them again
 // after the end, from the self-contained page opened from disk, and at a
-// phone's size with touch.
+// phone's size with touch. Every case runs in Chromium; those a desktop
+// user can meet run in Firefox and WebKit too, and those that need a phone
+// emulated in Chromium alone.
 //
-//   TARIH_WEB_SITE   the site's folder (index.html, tarih_sorgu.html)
-//   TARIH_WEB_CASES  the JSON of the cases
-//   TARIH_WEB_CASE   the one case to run (all when unset)
-//   TARIH_WEB_SHOTS  where a failing case leaves its screenshot
-//   node console.test.js --list-cases   prints every case's name
+//   TARIH_WEB_SITE     the site's folder (index.html, tarih_sorgu.html)
+//   TARIH_WEB_CASES    the JSON of the cases
+//   TARIH_WEB_ENGINES  the engines to list, by comma (all when unset)
+//   TARIH_WEB_ENGINE   the engine to run in (chromium when unset)
+//   TARIH_WEB_CASE     the one case to run (all when unset)
+//   TARIH_WEB_SHOTS    where a failing case leaves its screenshot
+//   TARIH_WEB_TEMP     names a temporary folder of the case's own, for the
+//                      browser's profile: emptied first, removed at the end
+//   node console.test.js --list-cases   prints each <engine>.<case>
 'use strict';
 
+const crypto = require('node:crypto');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const {screenOf, occurrences, sameScreen, screenDifference} = require('./screens.js');
-const browser = require('./browser.js');
+const {serveSite} = require('./browser.js');
+const engines = require('./engines.js');
+const browser = require('./page_state.js');
 
 const timeout = 20000; // a whole case; a screen that never comes fails it here
 
@@ -43,16 +53,23 @@ function site() {
 const desktop = {width: 1024, height: 768};
 const phone = {width: 375, height: 667, isMobile: true, hasTouch: true, deviceScaleFactor: 2};
 
-// Opens the page, with every request it makes recorded.
-async function openPage(context, url, viewport) {
-  const page = await context.browser.newPage();
-  await page.setViewport(viewport);
-  const requests = [];
-  page.on('request', (request) => requests.push(request.url()));
-  const messages = [];
-  page.on('pageerror', (error) => messages.push(String(error)));
-  await page.goto(url);
-  return {page, requests, messages};
+// Opens the page.
+function openPage(context, url, viewport, options) {
+  return context.engine.open(url, viewport, options);
+}
+
+// Every resource the page has fetched, itself first.
+function requestsOf(page) {
+  return page.evaluate(() => [location.href,
+                              ...performance.getEntriesByType('resource').map((entry) => entry.name)]);
+}
+
+// The errors the page threw, where the engine tells them.
+function expectNoErrors(page) {
+  const errors = page.errors();
+  if (errors !== null) {
+    assert.deepEqual(errors, [], 'errors in the page');
+  }
 }
 
 // Types the steps of the case, each when its screen has come.
@@ -66,7 +83,7 @@ async function typeSteps(page, steps) {
       throw new Error(`the screen never showed "${JSON.stringify(step.shown)}" before the keys ` +
                       `${JSON.stringify(step.keys)}: ${error.message}`);
     }
-    await browser.typeKeys(page, step.keys);
+    await page.pressKeys(step.keys);
   }
 }
 
@@ -86,8 +103,8 @@ async function expectRun(page, name, lines, exitCode) {
     const folder = process.env.TARIH_WEB_SHOTS;
     if (folder) {
       fs.mkdirSync(folder, {recursive: true});
-      const file = path.join(folder, `${name}.png`);
-      await page.screenshot({path: file, fullPage: true});
+      const file = path.join(folder, `${page.engine}.${name}.png`);
+      await page.screenshot(file);
       error.message += `\nscreenshot: ${file}`;
     }
     throw error;
@@ -95,8 +112,8 @@ async function expectRun(page, name, lines, exitCode) {
 }
 
 // Nothing left the page: every request was for one of its own files.
-function expectOwnRequests(requests, origin) {
-  const others = requests.filter((url) => !url.startsWith(origin));
+async function expectOwnRequests(page, origin) {
+  const others = (await requestsOf(page)).filter((url) => !url.startsWith(origin));
   assert.deepEqual(others, [], 'requests that are not the page\'s own files');
 }
 
@@ -116,12 +133,12 @@ async function expectPageForReaders(page) {
 }
 
 async function runCase(context, c, {url, origin, viewport = desktop}) {
-  const {page, requests, messages} = await openPage(context, url, viewport);
+  const page = await openPage(context, url, viewport);
   await expectPageForReaders(page);
   await typeSteps(page, c.steps);
   await expectRun(page, c.name, c.lines, c.exitCode);
-  expectOwnRequests(requests, origin);
-  assert.deepEqual(messages, [], 'errors in the page');
+  await expectOwnRequests(page, origin);
+  expectNoErrors(page);
   return page;
 }
 
@@ -134,10 +151,10 @@ function pageCases(cases) {
       const command = cases.find((c) => c.name === 'CommandAtThePause');
       const page = await runCase(context, command, context.served);
       await expectCommandNotes(page, command.commandNotRun);
-      const restart = await page.$('#restart');
-      assert.ok(await restart.isVisible(), 'the page offers to start again');
-      await restart.click();
-      await page.waitForFunction(() => document.getElementById('status').dataset.state === 'running');
+      assert.ok(await page.evaluate(() => document.getElementById('restart').checkVisibility()),
+                'the page offers to start again');
+      await page.click('#restart');
+      await browser.waitForState(page, ['running'], timeout);
       await typeSteps(page, wholeRun.steps);
       await expectRun(page, 'StartAgainAfterTheEnd', wholeRun.lines, wholeRun.exitCode);
       await expectCommandNotes(page, null);
@@ -146,31 +163,32 @@ function pageCases(cases) {
     {name: 'SelfContainedPageFromDisk', run: async (context) => {
       const file = path.join(site(), 'tarih_sorgu.html');
       const url = pathToFileURL(file).href;
-      const {page, requests, messages} = await openPage(context, url, desktop);
+      const page = await openPage(context, url, desktop);
       await expectPageForReaders(page);
       await typeSteps(page, wholeRun.steps);
       await expectRun(page, 'SelfContainedPageFromDisk', wholeRun.lines, wholeRun.exitCode);
-      assert.deepEqual(requests.filter((r) => r !== url), [], 'requests beside the page itself');
-      assert.deepEqual(messages, [], 'errors in the page');
+      assert.deepEqual((await requestsOf(page)).filter((r) => r !== url), [],
+                       'requests beside the page itself');
+      expectNoErrors(page);
     }},
     // index.html from disk: a browser fetches no module beside it, and the
     // page says where to open it instead.
     {name: 'PageInPiecesFromDiskSaysWhy', run: async (context) => {
       const url = pathToFileURL(path.join(site(), 'index.html')).href;
-      const {page} = await openPage(context, url, desktop);
+      const page = await openPage(context, url, desktop);
       const status = await browser.waitForEnd(page, timeout);
-      assert.equal(status.exitCode, undefined, 'no run, so no exit code');
+      assert.equal(status.exitCode, null, 'no run, so no exit code');
       assert.match(status.text, /^Program çalışamadı: .*tarih_sorgu\.html dosyasını kullanın\.$/);
-      assert.ok(await (await page.$('#restart')).isVisible());
+      assert.ok(await page.evaluate(() => document.getElementById('restart').checkVisibility()));
     }},
     // A phone: a tap gives the terminal the focus, and so the keyboard; the
     // terminal keeps its 80 columns, and the screen scrolls sideways.
-    {name: 'PhoneSizeWithTouch', run: async (context) => {
-      const {page, requests} = await openPage(context, context.served.url, phone);
+    {name: 'PhoneSizeWithTouch', engines: ['chromium'], run: async (context) => {
+      const page = await openPage(context, context.served.url, phone);
       await browser.waitForScreen(page, wholeRun.steps[0].shown, 0, timeout);
       await page.evaluate(() => document.activeElement && document.activeElement.blur());
-      const box = await (await page.$('#screen')).boundingBox();
-      await page.touchscreen.tap(box.x + box.width / 2, box.y + Math.min(box.height / 2, 100));
+      const box = await (await page.puppeteer.$('#screen')).boundingBox();
+      await page.puppeteer.touchscreen.tap(box.x + box.width / 2, box.y + Math.min(box.height / 2, 100));
       const focused = await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea'));
       assert.ok(focused, 'a tap on the screen gives the terminal the focus');
       const layout = await page.evaluate(() => {
@@ -183,7 +201,7 @@ function pageCases(cases) {
       assert.ok(layout.pageWidth <= phone.width, 'the page itself stays as wide as the phone');
       await typeSteps(page, wholeRun.steps);
       await expectRun(page, 'PhoneSizeWithTouch', wholeRun.lines, wholeRun.exitCode);
-      expectOwnRequests(requests, context.served.origin);
+      await expectOwnRequests(page, context.served.origin);
     }},
   ];
 }
@@ -192,8 +210,10 @@ function pageCases(cases) {
 // the pause is not run here; after a reply that a console would have run,
 // which command was not run; otherwise nothing about a command.
 async function expectCommandNotes(page, command) {
-  const shown = (selector) => page.$eval(selector, (element) => ({
-    text: element.textContent, visible: element.checkVisibility()}));
+  const shown = (selector) => page.evaluate((s) => {
+    const element = document.querySelector(s);
+    return {text: element.textContent, visible: element.checkVisibility()};
+  }, selector);
   const note = await shown('#pause-note');
   assert.ok(note.visible);
   assert.match(note.text, /komut burada çalıştırılmaz/);
@@ -206,38 +226,59 @@ async function expectCommandNotes(page, command) {
   }
 }
 
+// Every case, each with the engines it runs in.
 function allCases() {
   const cases = dialogueCases();
   const dialogue = cases.map((c) => ({name: c.name, run: async (context) => {
     const page = await runCase(context, c, context.served);
     await expectCommandNotes(page, c.commandNotRun);
   }}));
-  return [...dialogue, ...pageCases(cases)];
+  return [...dialogue, ...pageCases(cases)].map((c) => ({engines: engines.names, ...c}));
+}
+
+// The browser's profile and its other files in a folder of the case's own,
+// which a run that dies before it closes its browser leaves to the next run
+// of the case. It is named by a hash of TARIH_WEB_TEMP, in the system's
+// temporary folder, since the browser's sockets need a short path.
+function ownTemporaryFolder() {
+  if (!process.env.TARIH_WEB_TEMP) {
+    return;
+  }
+  const hash = crypto.createHash('sha256').update(process.env.TARIH_WEB_TEMP).digest('hex');
+  const folder = path.join(os.tmpdir(), `tarih_web-${hash.slice(0, 16)}`);
+  fs.rmSync(folder, {recursive: true, force: true});
+  fs.mkdirSync(folder, {recursive: true});
+  process.env.TMPDIR = folder;
+  process.on('exit', () => fs.rmSync(folder, {recursive: true, force: true}));
 }
 
 if (process.argv.includes('--list-cases')) {
-  for (const c of allCases()) {
-    console.log(c.name);
+  const listed = (process.env.TARIH_WEB_ENGINES ?? engines.names.join(',')).split(',');
+  for (const engine of listed) {
+    for (const c of allCases().filter((c) => c.engines.includes(engine))) {
+      console.log(`${engine}.${c.name}`);
+    }
   }
 } else {
+  const engine = process.env.TARIH_WEB_ENGINE ?? 'chromium';
   const chosen = process.env.TARIH_WEB_CASE;
-  const cases = allCases().filter((c) => !chosen || c.name === chosen);
+  const cases = allCases().filter((c) => c.engines.includes(engine) && (!chosen || c.name === chosen));
   if (cases.length === 0) {
-    throw new Error(`no case named ${chosen}`);
+    throw new Error(`no case named ${chosen} in ${engine}`);
   }
+  ownTemporaryFolder();
   const context = {};
   test.before(async () => {
-    const folder = site();
-    const server = await browser.serveSite(folder);
+    const server = await serveSite(site());
     context.server = server;
     context.served = {url: `${server.origin}/index.html`, origin: server.origin};
-    context.browser = await browser.launch();
+    context.engine = await engines.launch(engine);
   });
   test.after(async () => {
-    await context.browser?.close();
+    await context.engine?.close();
     context.server?.close();
   });
   for (const c of cases) {
-    test(c.name, {timeout: 3 * timeout}, () => c.run(context));
+    test(`${engine}.${c.name}`, {timeout: 3 * timeout}, () => c.run(context));
   }
 }

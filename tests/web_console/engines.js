@@ -1,0 +1,32 @@
+// The browser engines the page's cases run in, behind one interface, so that
+// a case is written once:
+//
+//   const engine = await engines.launch('chromium' | 'firefox' | 'webkit');
+//   const page = await engine.open(url, {width, height, ...}, {beforeLoad});
+//   await page.evaluate(fn, ...args)      fn run in the page, its JSON value
+//   await page.waitFor(fn, timeout, ...args)   until fn gives a true value
+//   await page.pressKeys(text)            the keys for a case's bytes
+//   await page.insertText(text)           text with no key pressed
+//   await page.click(selector)            a click in the element's middle
+//   await page.setViewport({width, height})
+//   await page.screenshot(file)
+//   page.errors()                         what the page threw, or null
+//   page.puppeteer                        Chromium's page: touch, emulation
+//   await engine.close();
+'use strict';
+
+const puppeteerEngine = require('./puppeteer_engine.js');
+
+const names = [...puppeteerEngine.engines, 'webkit'];
+
+function launch(name) {
+  if (name === 'webkit') {
+    return require('./webkit_engine.js').launch();
+  }
+  if (!puppeteerEngine.engines.includes(name)) {
+    throw new Error(`no engine named ${name} (${names.join(', ')})`);
+  }
+  return puppeteerEngine.launch(name);
+}
+
+module.exports = {names, launch};
