@@ -22,6 +22,15 @@
     // held down, and a composition, deliver their text themselves.
     let keyDown = false;
     let composing = false;
+    // A phone keyboard's key, "being composed" (229) outside a
+    // composition, is its inserted text: taken here alone, it is kept from
+    // the terminal, which would read the text area for it a task later and
+    // does not always find it.
+    terminal.element.addEventListener('keydown', (event) => {
+      if (event.keyCode === 229 && !composing) {
+        event.stopPropagation();
+      }
+    }, true);
     textarea.addEventListener('keydown', () => { keyDown = true; }, true);
     textarea.addEventListener('keyup', () => { keyDown = false; }, true);
     textarea.addEventListener('compositionstart', () => { composing = true; });
@@ -29,18 +38,25 @@
     textarea.addEventListener('compositionend', () => {
       setTimeout(() => { composing = false; }, 0);
     });
-    textarea.addEventListener('beforeinput', (event) => {
-      // A line break inserted is Enter; the terminal takes none from the
-      // text area, so it is kept out of it.
-      if ((event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') &&
-          !composing) {
-        event.preventDefault();
-        send('\r');
-      }
-    });
     textarea.addEventListener('input', (event) => {
-      if (event.inputType === 'insertText' && event.data && !keyDown && !composing &&
-          !event.isComposing) {
+      if (composing || event.isComposing) {
+        return;
+      }
+      const at = textarea.selectionStart;
+      const value = textarea.value;
+      // Some engines give an inserted line break as text with no data.
+      const lineBreak = event.inputType === 'insertLineBreak' ||
+                        event.inputType === 'insertParagraph' ||
+                        (event.inputType === 'insertText' && !event.data && value[at - 1] === '\n');
+      if (lineBreak) {
+        // Enter, which the terminal takes from no text area change: the
+        // break is taken out again, so that the terminal, comparing the
+        // text area with what it held before, finds nothing to send.
+        if (at > 0 && (value[at - 1] === '\n' || value[at - 1] === '\r')) {
+          textarea.value = value.slice(0, at - 1) + value.slice(at);
+        }
+        send('\r');
+      } else if (event.inputType === 'insertText' && event.data && !keyDown) {
         send(event.data);
       }
     });

@@ -34,4 +34,18 @@ function pressesOf(text) {
   });
 }
 
-module.exports = {pressesOf};
+// Run in the page: the text inserted where the focus is by the editing
+// commands, which make the same input events as dictation does; a line
+// break inserted as one.
+function insertByEditing(text) {
+  text.split('\n').forEach((part, i) => {
+    if (i > 0) {
+      document.execCommand('insertLineBreak');
+    }
+    if (part) {
+      document.execCommand('insertText', false, part);
+    }
+  });
+}
+
+module.exports = {pressesOf, insertByEditing};

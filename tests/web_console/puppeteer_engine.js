@@ -5,7 +5,7 @@
 'use strict';
 
 const browsers = require('./browser.js');
-const {pressesOf} = require('./keys.js');
+const {pressesOf, insertByEditing} = require('./keys.js');
 
 // Firefox's profile goes to the temporary folder, which the test entry
 // gives each case on its own and empties.
@@ -63,7 +63,8 @@ class PuppeteerPage {
 
   // Text that comes with no key pressed, as from dictation or a phone
   // keyboard's suggestions: Chromium's own insertion; in Firefox the
-  // editing command, which makes the same input event.
+  // editing commands, which make the same input events. A "\n" in it is a
+  // line break inserted.
   async insertText(text) {
     if (this.engine === 'chromium') {
       const session = await this.page.createCDPSession();
@@ -71,7 +72,7 @@ class PuppeteerPage {
       await session.detach();
       return;
     }
-    await this.page.evaluate((t) => document.execCommand('insertText', false, t), text);
+    await this.page.evaluate(insertByEditing, text);
   }
 
   async screenshot(file) {

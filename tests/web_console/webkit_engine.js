@@ -12,7 +12,7 @@
 const {spawn} = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
-const {pressesOf} = require('./keys.js');
+const {pressesOf, insertByEditing} = require('./keys.js');
 
 const callTimeout = 20000;
 const startTimeout = 20000;
@@ -145,10 +145,11 @@ class WebKitPage {
     await this.command('POST', `/element/${id}/click`, {});
   }
 
-  // Text that comes with no key pressed: the editing command, which makes
-  // the same input event as dictation does.
+  // Text that comes with no key pressed: the editing commands, which make
+  // the same input events as dictation does. A "\n" in it is a line break
+  // inserted.
   insertText(text) {
-    return this.evaluate((t) => document.execCommand('insertText', false, t), text);
+    return this.evaluate(insertByEditing, text);
   }
 
   async screenshot(file) {
