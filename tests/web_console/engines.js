@@ -4,6 +4,7 @@
 //   const engine = await engines.launch('chromium' | 'firefox' | 'webkit');
 //   const page = await engine.open(url, {width, height, ...}, {beforeLoad});
 //   await page.evaluate(fn, ...args)      fn run in the page, its JSON value
+//   await page.run(source)                a script's text run in the page
 //   await page.waitFor(fn, timeout, ...args)   until fn gives a true value
 //   await page.pressKeys(text)            the keys for a case's bytes
 //   await page.insertText(text)           text with no key pressed

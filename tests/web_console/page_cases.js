@@ -15,7 +15,7 @@ const browser = require('./page_state.js');
 const {serveSite} = require('./browser.js');
 const {holdFiles} = require('./held_files.js');
 const {timeout, site, desktop, phone, openPage, requestsOf, expectNoErrors, typeSteps, settled,
-       withScreenshot, expectRun, expectScreen, expectOwnRequests, expectPageForReaders, runCase,
+       withScreenshot, expectAccessible, expectRun, expectScreen, expectOwnRequests, expectPageForReaders, runCase,
        expectCommandNotes} = require('./page_checks.js');
 
 const chromium = ['chromium'];
@@ -83,6 +83,7 @@ async function expectStartFails(context, changes, sentence, name) {
     assert.notEqual(details.text, '');
     assert.equal(await visible(page, '#restart'), false);
   });
+  await expectAccessible(page, name);
 }
 
 // The layout at the viewport: the terminal keeps its 80 columns, its font
@@ -221,6 +222,7 @@ function pageCases(cases) {
       assert.equal(status.state, 'loading');
       assert.equal(status.text, 'Program yükleniyor.');
       assert.equal(await focused(page), 'terminal');
+      await expectAccessible(page, 'KeysWhileLoading');
       await page.pressKeys('3\r');
       await settled(page);
       assert.equal((await browser.statusOfPage(page)).state, 'loading');
@@ -299,7 +301,12 @@ function pageCases(cases) {
     // A screen reader hears the banner as one phrase, the questions and
     // the result, from the page's own live region; the terminal's is quiet.
     {name: 'ScreenReaderHearsTheRun', run: async (context) => {
-      const page = await runCase(context, wholeRun, context.served);
+      const page = await openPage(context, context.served.url, desktop);
+      await browser.waitForScreen(page, wholeRun.steps[0].shown, 0, timeout);
+      await expectAccessible(page, 'ScreenReaderHearsTheRun');
+      await typeSteps(page, wholeRun.steps);
+      await expectRun(page, 'ScreenReaderHearsTheRun', wholeRun.lines, wholeRun.exitCode);
+      await expectAccessible(page, 'ScreenReaderHearsTheRun');
       const heard = await page.evaluate(() => ({
         lines: Array.from(document.querySelectorAll('#reader p'), (p) => p.textContent),
         live: document.getElementById('reader').getAttribute('aria-live'),
@@ -405,6 +412,7 @@ function pageCases(cases) {
       assert.ok(await visible(page, '#keys'), 'a touch screen has the key row');
       const row = (name) => tap(page, `#keys button[data-key="${name}"]`);
       await browser.waitForScreen(page, wholeRun.steps[0].shown, 0, timeout);
+      await expectAccessible(page, 'KeyRowAtPhoneSize');
       await page.pressKeys('9');
       await row('escape');
       await page.pressKeys('3\r');
@@ -422,6 +430,7 @@ function pageCases(cases) {
       assert.equal(await focused(page), 'terminal');
       await expectRun(page, 'KeyRowAtPhoneSize',
                       [...wholeRun.lines.slice(0, -3), '^C'], 130);
+      await expectAccessible(page, 'KeyRowAtPhoneSize');
     }},
     {name: 'KeyRowCtrlD', engines: chromium, run: async (context) => {
       const page = await openPage(context, context.served.url, phone);

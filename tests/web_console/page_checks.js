@@ -105,6 +105,21 @@ async function expectOwnRequests(page, origin) {
   assert.deepEqual(others, [], 'requests that are not the page\'s own files');
 }
 
+// The screen as it stands has no accessibility violation that axe-core
+// finds. Its script is run past the page's content policy, which lets in
+// none but the page's own.
+async function expectAccessible(page, name) {
+  const source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+  await page.run(`${source}\nwindow.axe = axe;`);
+  const violations = await page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    return results.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  });
+  await withScreenshot(page, `${name}.accessibility`, async () => {
+    assert.deepEqual(violations, [], 'accessibility violations');
+  });
+}
+
 // The page is Turkish, for a screen reader, its terminal's input named in
 // Turkish, and its terminal has 80 columns and the screen reader's view of
 // its rows.
@@ -154,5 +169,5 @@ async function expectCommandNotes(page, command) {
 }
 
 module.exports = {timeout, site, desktop, phone, openPage, requestsOf, expectNoErrors, typeSteps,
-                  settled, withScreenshot, expectRun, expectScreen, expectOwnRequests,
+                  settled, withScreenshot, expectAccessible, expectRun, expectScreen, expectOwnRequests,
                   expectPageForReaders, runCase, expectCommandNotes};

@@ -32,6 +32,11 @@ class PuppeteerPage {
     return this.page.evaluate(fn, ...args);
   }
 
+  // A script's text run in the page, past its content policy.
+  async run(source) {
+    await this.page.evaluate(`${source};\nundefined`);
+  }
+
   // Until fn(...args) in the page gives something true, checked at every
   // frame: its value.
   async waitFor(fn, timeout, ...args) {

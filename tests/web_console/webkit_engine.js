@@ -91,6 +91,11 @@ class WebKitPage {
                         {script: `return (${fn}).apply(null, arguments);`, args});
   }
 
+  // A script's text run in the page, past its content policy.
+  async run(source) {
+    await this.command('POST', '/execute/sync', {script: source, args: []});
+  }
+
   // Until fn(...args) in the page gives something true, checked at every
   // frame: its value.
   async waitFor(fn, timeout, ...args) {
