@@ -174,10 +174,24 @@ class WebKitPage {
 async function launch() {
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
+  // The driver and the browser it starts are a process group of their
+  // own, so that a run that ends without closing the engine ends both.
   const driver = spawn(process.env.TARIH_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`],
-                       {env: {...process.env, DISPLAY: display()}, stdio: ['ignore', 'ignore', 'inherit']});
+                       {env: {...process.env, DISPLAY: display()}, detached: true,
+                        stdio: ['ignore', 'ignore', 'inherit']});
+  const endDriver = () => {
+    try {
+      process.kill(-driver.pid, 'SIGKILL');
+    } catch {
+      // ended already
+    }
+  };
+  process.on('exit', endDriver);
   let ended = null;
-  driver.on('exit', (code, signal) => { ended = `it ended with ${code ?? signal}`; });
+  driver.on('exit', (code, signal) => {
+    ended = `it ended with ${code ?? signal}`;
+    process.off('exit', endDriver);
+  });
   driver.on('error', (error) => { ended = error.message; });
   const end = Date.now() + startTimeout;
   for (;;) {
@@ -191,7 +205,7 @@ async function launch() {
       }
     } catch (error) {
       if (Date.now() > end) {
-        driver.kill();
+        endDriver();
         throw new Error(`WebKitWebDriver did not answer: ${error.message}`);
       }
     }
@@ -207,7 +221,7 @@ async function launch() {
       capabilities: {alwaysMatch: {'webkitgtk:browserOptions': options}},
     }));
   } catch (error) {
-    driver.kill();
+    endDriver();
     throw error;
   }
   const session = {command: (method, route, body, timeout) =>
@@ -227,7 +241,7 @@ async function launch() {
       try {
         await call(base, 'DELETE', `/session/${id}`);
       } finally {
-        driver.kill();
+        endDriver();
       }
     },
   };
