@@ -45,7 +45,7 @@ function allCases() {
     const page = await runCase(context, c, context.served);
     await expectCommandNotes(page, c.commandNotRun);
   }}));
-  return [...dialogue, ...pageCases(cases)].map((c) => ({engines: engines.names, ...c}));
+  return [...dialogue, ...pageCases(cases)].map((c) => ({engines: engines.everyday, ...c}));
 }
 
 // The browser's profile and its other files in a folder of the case's own,

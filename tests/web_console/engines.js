@@ -1,7 +1,7 @@
 // The browser engines the page's cases run in, behind one interface, so that
 // a case is written once:
 //
-//   const engine = await engines.launch('chromium' | 'firefox' | 'webkit');
+//   const engine = await engines.launch('chromium' | 'firefox' | 'webkit' | 'wpe');
 //   const page = await engine.open(url, {width, height, ...}, {beforeLoad});
 //   await page.evaluate(fn, ...args)      fn run in the page, its JSON value
 //   await page.run(source)                a script's text run in the page
@@ -17,12 +17,16 @@
 'use strict';
 
 const puppeteerEngine = require('./puppeteer_engine.js');
+const webDriverEngine = require('./webdriver_engine.js');
 
-const names = [...puppeteerEngine.engines, 'webkit'];
+const names = [...puppeteerEngine.engines, ...webDriverEngine.engines];
+// The engines of the browsers that people use on a desktop, and on every
+// iPhone; WPE, older, runs only the cases that name it.
+const everyday = ['chromium', 'firefox', 'webkit'];
 
 function launch(name) {
-  if (name === 'webkit') {
-    return require('./webkit_engine.js').launch();
+  if (webDriverEngine.engines.includes(name)) {
+    return webDriverEngine.launch(name);
   }
   if (!puppeteerEngine.engines.includes(name)) {
     throw new Error(`no engine named ${name} (${names.join(', ')})`);
@@ -30,4 +34,4 @@ function launch(name) {
   return puppeteerEngine.launch(name);
 }
 
-module.exports = {names, launch};
+module.exports = {names, everyday, launch};

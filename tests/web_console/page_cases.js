@@ -257,6 +257,32 @@ function pageCases(cases) {
     {name: 'TerminalScriptNotParsed', run: (context) =>
       expectStartFails(context, {'xterm.js': 'class Terminal { static { this.ready = true; } ) }\n'},
                        engineTooOld, 'TerminalScriptNotParsed')},
+    // A real engine of before class static blocks (Debian 12's WPE): the
+    // terminal's script does not parse, and the page says so. An engine
+    // that has them runs the dialogue.
+    {name: 'OldEngineSaysSo', engines: ['wpe'], run: async (context) => {
+      const page = await openPage(context, 'data:text/html,<p>', desktop);
+      const staticBlocks = await page.evaluate(() => {
+        try {
+          return typeof new Function('class A { static { this.a = 1; } } return A;')() === 'function';
+        } catch {
+          return false;
+        }
+      });
+      await page.goto(context.served.url);
+      if (staticBlocks) {
+        await typeSteps(page, wholeRun.steps);
+        await expectRun(page, 'OldEngineSaysSo', wholeRun.lines, wholeRun.exitCode);
+        return;
+      }
+      await withScreenshot(page, 'OldEngineSaysSo', async () => {
+        const status = await browser.waitForEnd(page, timeout);
+        assert.equal(status.state, 'failed');
+        assert.match(status.text, engineTooOld);
+        const technical = await page.evaluate(() => document.querySelector('#failure pre').textContent);
+        assert.match(technical, /SyntaxError/);
+      });
+    }},
     // Ctrl-C over a selection copies it and clears it, and the run goes on;
     // with none it stops the program (CtrlCAtDay).
     {name: 'CtrlCCopiesTheSelection', run: async (context) => {

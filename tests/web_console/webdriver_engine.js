@@ -1,12 +1,18 @@
-// WebKitGTK, driven over WebDriver: Debian's WebKitWebDriver starts its
-// MiniBrowser in automation mode on the test run's X display (xvfb.js),
-// and this speaks the protocol's few commands that the cases need. Every
-// call has a time limit: without a display, or with a browser that hangs,
-// the driver answers nothing at all.
+// The WebKit engines, driven over WebDriver, which speaks the protocol's few
+// commands that the cases need:
+// - webkit: WebKitGTK, Debian's WebKitWebDriver starting its MiniBrowser in
+//   automation mode on the test run's X display (xvfb.js);
+// - wpe: WPE WebKit, Debian's WPEWebDriver starting cog headless, whose
+//   window keeps its size; Debian 12's is an engine of 2022, older than
+//   the terminal's script.
+// Every call has a time limit: without a display, or with a browser that
+// hangs, the driver answers nothing at all.
 //
 //   TARIH_WEBKIT_DRIVER   WebKitWebDriver (found on PATH without it)
 //   TARIH_MINIBROWSER     the MiniBrowser of webkit2gtk-4.1
 //   TARIH_WEB_DISPLAY     the file in which xvfb.js wrote the display
+//   TARIH_WPE_DRIVER      WPEWebDriver (found on PATH without it)
+//   TARIH_COG             cog (found on PATH without it)
 'use strict';
 
 const {spawn} = require('node:child_process');
@@ -61,10 +67,27 @@ async function call(base, method, route, body, timeout = callTimeout) {
   return answer.value;
 }
 
-class WebKitPage {
-  constructor(session) {
+// How each engine's driver is started, and its browser asked for.
+const engines = {
+  webkit: () => {
+    const options = {args: ['--automation']};
+    if (process.env.TARIH_MINIBROWSER) {
+      options.binary = process.env.TARIH_MINIBROWSER;
+    }
+    return {driver: process.env.TARIH_WEBKIT_DRIVER || 'WebKitWebDriver',
+            environment: {DISPLAY: display()}, sized: true,
+            capabilities: {'webkitgtk:browserOptions': options}};
+  },
+  wpe: () => ({driver: process.env.TARIH_WPE_DRIVER || 'WPEWebDriver', environment: {}, sized: false,
+               capabilities: {'wpe:browserOptions': {binary: process.env.TARIH_COG || 'cog',
+                                                     args: ['--automation', '--platform=headless']}}}),
+};
+
+class WebDriverPage {
+  constructor(session, engine, sized) {
     this.session = session;
-    this.engine = 'webkit';
+    this.engine = engine;
+    this.sized = sized;
   }
 
   command(method, route, body, timeout) {
@@ -76,8 +99,12 @@ class WebKitPage {
   }
 
   // The window is made as large as the viewport needs: its frame is the
-  // difference between the two, measured.
+  // difference between the two, measured. A window that keeps its size
+  // keeps it.
   async setViewport({width, height}) {
+    if (!this.sized) {
+      return;
+    }
     await this.command('POST', '/window/rect', {width, height});
     const inner = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
     if (inner[0] !== width || inner[1] !== height) {
@@ -169,15 +196,16 @@ class WebKitPage {
   close() {}
 }
 
-// Starts the driver and its browser: {name, open(url, viewport), close()}.
-// The one session has one window, which each open() loads anew.
-async function launch() {
+// Starts the engine's driver and its browser: {name, open(url, viewport),
+// close()}. The one session has one window, which each open() loads anew.
+async function launch(name) {
+  const {driver: program, environment, sized, capabilities} = engines[name]();
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
   // The driver and the browser it starts are a process group of their
   // own, so that a run that ends without closing the engine ends both.
-  const driver = spawn(process.env.TARIH_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`],
-                       {env: {...process.env, DISPLAY: display()}, detached: true,
+  const driver = spawn(program, [`--port=${port}`],
+                       {env: {...process.env, ...environment}, detached: true,
                         stdio: ['ignore', 'ignore', 'inherit']});
   const endDriver = () => {
     try {
@@ -196,7 +224,7 @@ async function launch() {
   const end = Date.now() + startTimeout;
   for (;;) {
     if (ended) {
-      throw new Error(`WebKitWebDriver did not start: ${ended}`);
+      throw new Error(`${program} did not start: ${ended}`);
     }
     try {
       const status = await call(base, 'GET', '/status', undefined, 1000);
@@ -206,20 +234,14 @@ async function launch() {
     } catch (error) {
       if (Date.now() > end) {
         endDriver();
-        throw new Error(`WebKitWebDriver did not answer: ${error.message}`);
+        throw new Error(`${program} did not answer: ${error.message}`);
       }
     }
     await new Promise((resolve) => { setTimeout(resolve, 50); });
   }
-  const options = {args: ['--automation']};
-  if (process.env.TARIH_MINIBROWSER) {
-    options.binary = process.env.TARIH_MINIBROWSER;
-  }
   let id;
   try {
-    ({sessionId: id} = await call(base, 'POST', '/session', {
-      capabilities: {alwaysMatch: {'webkitgtk:browserOptions': options}},
-    }));
+    ({sessionId: id} = await call(base, 'POST', '/session', {capabilities: {alwaysMatch: capabilities}}));
   } catch (error) {
     endDriver();
     throw error;
@@ -227,9 +249,9 @@ async function launch() {
   const session = {command: (method, route, body, timeout) =>
     call(base, method, `/session/${id}${route}`, body, timeout)};
   return {
-    name: 'webkit',
+    name,
     async open(url, viewport, {beforeLoad} = {}) {
-      const page = new WebKitPage(session);
+      const page = new WebDriverPage(session, name, sized);
       await page.setViewport(viewport);
       if (beforeLoad) {
         await beforeLoad(page);
@@ -247,4 +269,4 @@ async function launch() {
   };
 }
 
-module.exports = {launch};
+module.exports = {launch, engines: Object.keys(engines)};
