@@ -142,9 +142,12 @@
             terminal.write(bytes.slice());
             reader.written(bytes);
           },
+          // A read starts once the terminal shows all the program wrote:
+          // the line's echo begins at the cursor, and erasing it goes back
+          // there.
           readLine: () => {
             reader.waiting();
-            return lines.readLine();
+            return shown().then(() => lines.readLine());
           },
           commandNotRun,
         },
