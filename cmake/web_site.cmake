@@ -1,7 +1,7 @@
 # The web page around the WebAssembly program: the site in one folder, and
 # the same page as one self-contained file.
 #
-#   <site>/index.html, page.css, page.js, line_discipline.js   the page
+#   <site>/index.html, page.css, page.js, and the scripts it uses   the page
 #   <site>/xterm.js, xterm.css       the terminal, from npm (package-lock.json),
 #   <site>/xterm.LICENSE.txt         and its licence
 #   <site>/tarih_sorgu.js, .wasm     the program's page form, built by
@@ -44,7 +44,8 @@ add_custom_command(OUTPUT ${npm_installed}
     VERBATIM)
 
 set(page_directory ${PROJECT_SOURCE_DIR}/page)
-set(page_files index.html page.css page.js line_discipline.js)
+set(page_files index.html page.css page.js start_failure.js line_discipline.js terminal_fit.js
+    terminal_input.js screen_reader.js)
 set(xterm_directory ${TARIH_NPM_DIRECTORY}/node_modules/@xterm/xterm)
 set(site_files)
 foreach(file IN LISTS page_files)

@@ -13,13 +13,15 @@
 // - a printable ASCII character is its byte, echoed;
 // - Backspace (DEL or Ctrl-H) erases the last byte and its echo, also back
 //   over the start of a row that the line has wrapped onto;
+// - Ctrl-U (as at a Linux terminal) and Esc (as at a Windows console) erase
+//   the whole line typed so far and its echo, never more;
 // - Enter (CR, or LF from a paste) ends the line, echoed as CR LF; the line
 //   is given without it;
 // - Ctrl-D at the start of a line is the end of input: the read gives null
 //   and nothing is echoed. Later in a line it is ignored;
 // - Ctrl-Z is byte 26 and a tab byte 9, echoed as ^Z and ^I;
-// - Ctrl-C ends the program at once, whether it reads or not: interrupt()
-//   is called and the keys not yet read are dropped. Nothing is echoed;
+// - Ctrl-C ends the program at once, whether it reads or not: it is echoed
+//   as ^C, interrupt() is called and the keys not yet read are dropped;
 // - anything else gives nothing and shows nothing: other control keys,
 //   the escape sequences of arrow and function keys, and every character
 //   outside ASCII. The program talks ASCII, and a line is bytes: a Turkish
@@ -37,6 +39,7 @@
   const CTRL_H = '\b';
   const CTRL_C = '\x03';
   const CTRL_D = '\x04';
+  const CTRL_U = '\x15';
   const CTRL_Z = '\x1a';
   const TAB = '\t';
   const ESCAPE = '\x1b';
@@ -85,13 +88,20 @@
       for (let at = 0; at < data.length;) {
         const c = data[at];
         if (c === ESCAPE) {
-          at += escapeLength(data, at);
+          // The Esc key alone is the one escape that does something; the
+          // sequences of other keys give nothing.
+          const length = escapeLength(data, at);
+          if (length === 1) {
+            this.typed.push(CTRL_U);
+          }
+          at += length;
           continue;
         }
         if (c === CTRL_C) {
           // What came before it is typed; what was not read is dropped.
           this.take();
           this.typed = [];
+          this.echo('^C');
           this.interrupt();
           return;
         }
@@ -137,7 +147,9 @@
         this.echo('\r\n');
         this.finish(Uint8Array.from(line.bytes));
       } else if (c === BACKSPACE || c === CTRL_H) {
-        this.erase();
+        this.erase(1);
+      } else if (c === CTRL_U) {
+        this.erase(line.bytes.length);
       } else if (c === CTRL_D) {
         if (line.bytes.length === 0) {
           this.finish(null);
@@ -171,15 +183,17 @@
                                                       Math.floor(cells / this.columns);
     }
 
-    // Erases the last byte's echo: the cursor goes back to where that echo
-    // began, and everything from there on is cleared.
-    erase() {
+    // Erases the last `count` bytes' echo: the cursor goes back to where
+    // the first of them was echoed, and everything from there on is cleared.
+    erase(count) {
       const line = this.reader;
-      if (line.bytes.length === 0) {
+      if (line.bytes.length === 0 || count === 0) {
         return;
       }
-      const byte = line.bytes.pop();
-      const width = String.fromCharCode(byte) in caretEcho ? 2 : 1;
+      let width = 0;
+      for (const byte of line.bytes.splice(line.bytes.length - count)) {
+        width += String.fromCharCode(byte) in caretEcho ? 2 : 1;
+      }
       const before = line.start + line.shown.length;
       line.shown = line.shown.slice(0, line.shown.length - width);
       const after = line.start + line.shown.length;

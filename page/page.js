@@ -1,26 +1,36 @@
 // The page: an 80-column terminal, the console's line discipline between it
 // and the program, and a fresh instance of the program for every run. The
 // program comes from createTarihSorgu (tarih_sorgu.js); the line discipline
-// from line_discipline.js; the terminal is xterm.js.
+// from line_discipline.js; the terminal is xterm.js; the terminal's fit,
+// its further input and what a screen reader hears from terminal_fit.js,
+// terminal_input.js and screen_reader.js. A start that fails is told by
+// start_failure.js, which needs none of these.
 (function () {
   'use strict';
 
   const columns = 80;
   const rows = 24;
 
-  // A font that lets the banner's 51 columns show on a phone, and the
-  // whole 80 on a wider screen; the terminal keeps its 80 columns either
-  // way, and the screen scrolls sideways where they do not fit.
-  function fontSize() {
-    const wide = Math.floor(window.innerWidth / (columns * 0.62));
-    const banner = Math.floor(window.innerWidth / (52 * 0.62));
-    return Math.max(10, Math.min(16, wide >= 12 ? wide : banner));
+  const failed = window.tarihStartFailed;
+  if (typeof Terminal !== 'function') {
+    failed(null, 'xterm.js: Terminal is not defined');
+    return;
+  }
+  for (const part of ['LineDiscipline', 'fitTerminal', 'attachInput', 'ScreenReaderLines']) {
+    if (typeof window[part] !== 'function') {
+      failed(null, `${part} is not defined`);
+      return;
+    }
   }
 
+  // The terminal's own words for a screen reader, read when it opens.
+  Terminal.strings.promptLabel = 'Terminal girişi';
+  Terminal.strings.tooMuchOutput =
+      'Okunacak çıktı çok fazla; satırlar arasında kendiniz gezinerek okuyun.';
   const terminal = new Terminal({
     cols: columns,
     rows,
-    fontSize: fontSize(),
+    fontSize: 16,
     fontFamily: 'monospace',
     scrollback: 5000,
     screenReaderMode: true,
@@ -30,6 +40,7 @@
   });
   const screen = document.getElementById('screen');
   terminal.open(document.getElementById('terminal'));
+  fitTerminal(terminal, screen, columns);
   // A tap or a click anywhere on the screen gives the terminal the focus,
   // and with it a phone's keyboard.
   screen.addEventListener('click', () => terminal.focus());
@@ -38,14 +49,23 @@
   const status = document.getElementById('status');
   const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
+  const reader = new ScreenReaderLines(document.getElementById('reader'), terminal);
 
-  let discipline = null;
-  let program = null;
-  let interrupted = false;
-  terminal.onData((data) => { if (discipline) discipline.key(data); });
+  // The run that takes keys now, or null once it has ended.
+  let run = null;
+  const send = (data) => { if (run) run.discipline.key(data); };
+  terminal.onData(send);
+  attachInput(terminal, {send, running: () => run !== null,
+                         keyRow: document.getElementById('keys')});
 
-  function cursorColumn() {
-    return terminal.buffer.active.cursorX;
+  function setStatus(text, state, code) {
+    status.textContent = text;
+    status.dataset.state = state;
+    if (code === undefined) {
+      delete status.dataset.exitCode;
+    } else {
+      status.dataset.exitCode = String(code);
+    }
   }
 
   // The terminal shows what it was given a little later: the end is told
@@ -54,20 +74,19 @@
     return new Promise((resolve) => terminal.write('', resolve));
   }
 
-  async function ended(text, code) {
-    discipline.close();
-    await shown();
-    discipline = null;
-    program = null;
-    status.textContent = text;
-    if (code === undefined) {
-      delete status.dataset.exitCode;
-    } else {
-      status.dataset.exitCode = String(code);
+  // The end of a run: its screen stays until the user asks for a new run
+  // with the button, which is brought into view but leaves the focus, and
+  // the keys, with the terminal, which takes no more of them.
+  async function ended(current, text, code) {
+    if (run !== current) {
+      return;
     }
-    status.dataset.state = 'ended';
+    run = null;
+    current.discipline.close();
+    await shown();
+    setStatus(text, 'ended', code);
     restart.hidden = false;
-    restart.focus();
+    restart.scrollIntoView({block: 'nearest'});
   }
 
   // The command that a console would have run at the pause, named outside
@@ -79,27 +98,39 @@
     commandNote.hidden = false;
   }
 
+  // A run takes keys from its first moment: what is typed while the
+  // program loads waits for its first read, and Ctrl-C ends the run before
+  // the program starts.
   async function start() {
     restart.hidden = true;
     commandNote.hidden = true;
     commandNote.textContent = '';
     terminal.reset();
-    status.textContent = 'Program çalışıyor.';
-    status.dataset.state = 'running';
-    delete status.dataset.exitCode;
-    interrupted = false;
-    discipline = new LineDiscipline({
+    reader.clear();
+    setStatus('Program yükleniyor.', 'loading');
+    const current = {program: null, interrupted: false};
+    current.discipline = new LineDiscipline({
       echo: (text) => terminal.write(text),
       interrupt: () => {
-        if (program) {
-          interrupted = true;
-          program.interrupt();
+        current.interrupted = true;
+        if (current.program) {
+          current.program.interrupt();
+        } else {
+          ended(current, 'Program Ctrl-C ile durduruldu. Çıkış kodu: 130.', 130);
         }
       },
-      cursorColumn,
+      cursorColumn: () => terminal.buffer.active.cursorX,
       columns,
     });
-    const lines = discipline;
+    run = current;
+    terminal.focus();
+    if (typeof createTarihSorgu !== 'function') {
+      run = null;
+      failed(null, 'tarih_sorgu.js: createTarihSorgu is not defined');
+      return;
+    }
+    const lines = current.discipline;
+    let program;
     try {
       // The self-contained page carries the module in itself.
       const embedded = window.tarihSorguWasm ? {wasmBinary: window.tarihSorguWasm()} : {};
@@ -107,21 +138,41 @@
         ...embedded,
         terminal: {
           // The program's bytes are valid only during the call.
-          write: (bytes) => terminal.write(bytes.slice()),
-          readLine: () => lines.readLine(),
+          write: (bytes) => {
+            terminal.write(bytes.slice());
+            reader.written(bytes);
+          },
+          // A read starts once the terminal shows all the program wrote:
+          // the line's echo begins at the cursor, and erasing it goes back
+          // there.
+          readLine: () => {
+            reader.waiting();
+            return shown().then(() => lines.readLine());
+          },
           commandNotRun,
         },
       });
-      terminal.focus();
-      const code = await program.start();
-      const how = interrupted ? 'Program Ctrl-C ile durduruldu.' : 'Program bitti.';
-      await ended(`${how} Çıkış kodu: ${code}.`, code);
     } catch (error) {
+      run = null;
       // From disk a browser does not fetch the module beside the page; the
       // page in one file carries it.
-      const hint = location.protocol === 'file:' && !window.tarihSorguWasm ?
-          ' Bu sayfayı bir web sunucusundan açın, ya da tarih_sorgu.html dosyasını kullanın.' : '';
-      await ended(`Program çalışamadı: ${error && error.message ? error.message : error}.${hint}`);
+      const fromDisk = location.protocol === 'file:' && !window.tarihSorguWasm;
+      failed(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error));
+      return;
+    }
+    if (run !== current) {
+      return;
+    }
+    current.program = program;
+    setStatus('Program çalışıyor.', 'running');
+    try {
+      const code = await program.start();
+      const how = current.interrupted ? 'Program Ctrl-C ile durduruldu.' : 'Program bitti.';
+      await ended(current, `${how} Çıkış kodu: ${code}.`, code);
+    } catch (error) {
+      run = null;
+      current.discipline.close();
+      failed('run', String(error && error.stack ? error.stack : error));
     }
   }
 

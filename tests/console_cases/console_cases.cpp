@@ -36,6 +36,8 @@ const std::string Pn = P + "\n";
 // Keys that a terminal sends as bytes of their own.
 const std::string backspace = "\x7f";
 const std::string ctrlZ = "\x1a";
+const std::string ctrlU = "\x15";
+const std::string escape = "\x1b";
 // Turkish letters, as UTF-8.
 const std::string sCedilla = "\xc5\x9f";
 const std::string gBreve = "\xc4\x9f";
@@ -175,6 +177,18 @@ std::vector<Case> table() {
          Lines{Q1, std::string(78, '0') + "3", Q2, "25"} + koc({"", "", ""}),
          0,
          WineConsole | Browser},
+        // The page's line erase: Ctrl-U, as at a Linux terminal, and Esc, as
+        // at a Windows console, take back the whole line typed so far.
+        {"CtrlUErasesTheLine",
+         {{Q1n, "99" + ctrlU + "3\r"}, {Q2n, "2" + ctrlZ + ctrlU + "25\r"}, {Pn, "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({"", "", ""}),
+         0,
+         Browser},
+        {"EscErasesTheLine",
+         {{Q1n, "12" + escape + "3\r"}, {Q2n, "25\r"}, {Pn, "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({"", "", ""}),
+         0,
+         Browser},
         // A line is bytes, and the page's are ASCII: a key outside it gives
         // none and shows nothing.
         {"KeysOutsideAsciiIgnored",
@@ -209,14 +223,15 @@ std::vector<Case> table() {
          0,
          everywhere},
         // Nothing shows after the READ's line end: no report, no line end of
-        // the end of the run. (A Linux terminal echoes the key as ^C.)
-        {"CtrlCAtMonth", {{Q1n, "\x03"}}, {Q1, ""}, 0, WineConsole | Browser, std::nullopt, 130},
+        // the end of the run. The page echoes the key as ^C, as a Linux
+        // terminal does, and nothing after it.
+        {"CtrlCAtMonth", {{Q1n, "\x03"}}, {Q1, ""}, 0, WineConsole | Browser, Lines{Q1, "^C"}, 130},
         {"CtrlCAtDay",
          {{Q1n, "3\r"}, {Q2n, "\x03"}},
          {Q1, "3", Q2, ""},
          0,
          WineConsole | Browser,
-         std::nullopt,
+         Lines{Q1, "3", Q2, "^C"},
          130},
         // Ctrl-C while the pause's command runs ends wine's cmd.exe, and with
         // it its ping; the program lives on and ends its run as usual, with

@@ -21,7 +21,7 @@ Lines operator+(Lines first, const Lines& second);
 // A `shown` that ends in "\n" waits for the cursor at the start of the row
 // below it: the program has ended its line before it reads. Keys are the
 // bytes a terminal sends: CR for Enter, 0x7f for Backspace, 0x03 for
-// Ctrl-C, 0x04 for Ctrl-D, 0x1a for Ctrl-Z.
+// Ctrl-C, 0x04 for Ctrl-D, 0x15 for Ctrl-U, 0x1a for Ctrl-Z, 0x1b for Esc.
 struct Step {
     std::string shown;
     std::string keys;

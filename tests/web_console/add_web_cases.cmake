@@ -1,6 +1,10 @@
-# Read by ctest (tests/web_console/CMakeLists.txt): an entry web_console.<case>
-# for each case that console.test.js lists, which runs that case alone.
-execute_process(COMMAND "${cmake}" -E env ${environment} "${node}" "${test_file}" --list-cases
+# Read by ctest (tests/web_console/CMakeLists.txt): an entry
+# web_console.<engine>.<case> for each that console.test.js lists, which runs
+# that case alone in that engine, with a temporary folder of its own. The
+# WebKit entries need the run's X display.
+string(REPLACE ";" "," engine_list "${engines}")
+execute_process(COMMAND "${cmake}" -E env ${environment} "TARIH_WEB_ENGINES=${engine_list}"
+                        "${node}" "${test_file}" --list-cases
                 OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
 if(failed OR listing STREQUAL "")
     add_test(web_console.NOT_LISTED sh -c "echo '${test_file} --list-cases listed no case'; exit 1")
@@ -9,8 +13,14 @@ if(failed OR listing STREQUAL "")
 endif()
 string(STRIP "${listing}" listing)
 string(REPLACE "\n" ";" cases "${listing}")
-foreach(case IN LISTS cases)
-    add_test("web_console.${case}" "${cmake}" -E env ${environment} "TARIH_WEB_CASE=${case}"
+foreach(entry IN LISTS cases)
+    string(REGEX REPLACE "\\..*" "" engine "${entry}")
+    string(REGEX REPLACE "^[^.]*\\." "" case "${entry}")
+    add_test("web_console.${entry}" "${cmake}" -E env ${environment} "TARIH_WEB_ENGINE=${engine}"
+             "TARIH_WEB_CASE=${case}" "TARIH_WEB_TEMP=${temporary}/${entry}"
              "${node}" --test "${test_file}")
-    set_tests_properties("web_console.${case}" PROPERTIES TIMEOUT 90)
+    set_tests_properties("web_console.${entry}" PROPERTIES TIMEOUT 90)
+    if(engine STREQUAL "webkit")
+        set_tests_properties("web_console.${entry}" PROPERTIES FIXTURES_REQUIRED web_display)
+    endif()
 endforeach()

@@ -1,6 +1,6 @@
-// The page in headless Chromium: a server of the site's own files on the
-// loopback, the browser, and what a user does and sees there (keys typed,
-// the terminal's screen, the page's status).
+// The page's server and its headless browsers: a server of the site's own
+// files on the loopback, and Debian's Chromium and Firefox started by
+// puppeteer-core.
 'use strict';
 
 const fs = require('node:fs');
@@ -61,13 +61,14 @@ async function serveSite(site) {
   return {origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close()};
 }
 
-// Debian's chromium, or the one TARIH_CHROMIUM names; found on PATH.
-function chromiumPath() {
-  if (process.env.TARIH_CHROMIUM) {
-    return process.env.TARIH_CHROMIUM;
+// The program that the variable names, or the first of the names found on
+// PATH: Debian's browsers by default.
+function programPath(variable, names) {
+  if (process.env[variable]) {
+    return process.env[variable];
   }
   for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const file = path.join(folder, name);
       try {
         fs.accessSync(file, fs.constants.X_OK);
@@ -77,107 +78,27 @@ function chromiumPath() {
       }
     }
   }
-  throw new Error('no chromium on PATH (set TARIH_CHROMIUM to name one)');
+  throw new Error(`none of ${names.join(', ')} on PATH (set ${variable} to name one)`);
 }
 
+// Headless Chromium.
 function launch() {
   // The sandbox needs a user other than root.
   const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
   return puppeteer.launch({
-    executablePath: chromiumPath(),
+    executablePath: programPath('TARIH_CHROMIUM', ['chromium', 'chromium-browser']),
     headless: true,
     args: [...args, '--disable-gpu', '--no-first-run', '--no-default-browser-check'],
   });
 }
 
-// The screen in the page: every row of xterm's buffer from the first that
-// scrolled off, trailing blanks removed, the empty rows below the last text
-// and below the cursor left out; the cursor as row and column.
-function readScreen() {
-  const buffer = window.tarihPage.terminal.buffer.active;
-  const rows = [];
-  for (let row = 0; row < buffer.length; ++row) {
-    rows.push(buffer.getLine(row).translateToString(true).replace(/ +$/, ''));
-  }
-  const cursorRow = buffer.baseY + buffer.cursorY;
-  while (rows.length > cursorRow + 1 && rows[rows.length - 1] === '') {
-    rows.pop();
-  }
-  return {rows, cursorRow, cursorColumn: buffer.cursorX};
-}
-
-async function screenOfPage(page) {
-  return page.evaluate(readScreen);
-}
-
-// The keys of a case as a user presses them.
-const namedKeys = {
-  '\r': ['Enter'],
-  '\x7f': ['Backspace'],
-  '\t': ['Tab'],
-  '\x03': ['Control', 'c'],
-  '\x04': ['Control', 'd'],
-  '\x1a': ['Control', 'z'],
-};
-
-async function press(page, keys) {
-  for (const key of keys.slice(0, -1)) {
-    await page.keyboard.down(key);
-  }
-  await page.keyboard.press(keys[keys.length - 1]);
-  for (const key of keys.slice(0, -1).reverse()) {
-    await page.keyboard.up(key);
-  }
-}
-
-async function typeKeys(page, keys) {
-  for (const c of keys) {
-    if (namedKeys[c]) {
-      await press(page, namedKeys[c]);
-    } else if (c >= ' ' && c <= '~') {
-      await page.keyboard.type(c);
-    } else {
-      // A character with no key of its own comes as typed text, as from
-      // an input method.
-      await page.keyboard.sendCharacter(c);
-    }
-  }
-}
-
-// Waits until the screen, up to the cursor, ends with `shown` and shows it
-// more often than `before` times. Returns the screen up to the cursor.
-async function waitForScreen(page, shown, before, timeout) {
-  const handle = await page.waitForFunction((shownText, count) => {
-    const buffer = window.tarihPage.terminal.buffer.active;
-    const cursorRow = buffer.baseY + buffer.cursorY;
-    const lines = [];
-    for (let row = 0; row <= cursorRow; ++row) {
-      const line = buffer.getLine(row);
-      const text = line ? line.translateToString(true).replace(/ +$/, '') : '';
-      lines.push(row === cursorRow ? text.slice(0, buffer.cursorX) : text);
-    }
-    const text = lines.join('\n');
-    let seen = 0;
-    for (let at = text.indexOf(shownText); at !== -1; at = text.indexOf(shownText, at + shownText.length)) {
-      ++seen;
-    }
-    return text.endsWith(shownText) && seen > count ? text : false;
-  }, {polling: 'raf', timeout}, shown, before);
-  return handle.jsonValue();
-}
-
-// The page's state: 'running' or 'ended', and the exit code shown.
-async function statusOfPage(page) {
-  return page.evaluate(() => {
-    const status = document.getElementById('status');
-    return {state: status.dataset.state, exitCode: status.dataset.exitCode, text: status.textContent};
+// Headless Firefox, over WebDriver BiDi.
+function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: programPath('TARIH_FIREFOX', ['firefox-esr', 'firefox']),
+    headless: true,
   });
 }
 
-async function waitForEnd(page, timeout) {
-  await page.waitForFunction(() => document.getElementById('status').dataset.state === 'ended',
-                             {polling: 'raf', timeout});
-  return statusOfPage(page);
-}
-
-module.exports = {serveSite, launch, screenOfPage, typeKeys, waitForScreen, statusOfPage, waitForEnd};
+module.exports = {serveSite, launch, launchFirefox, programPath};

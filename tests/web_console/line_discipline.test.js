@@ -22,7 +22,8 @@ function discipline({column = 0, columns = 80, maxLineBytes} = {}) {
 
 const bytes = (text) => Array.from(text, (c) => c.charCodeAt(0));
 
-// Each case: the keys typed, the bytes of the line read (null: end of
+// Each case: the keys typed (as one text, which the terminal sends for a
+// paste, or one text a key), the bytes of the line read (null: end of
 // input), and the echo.
 const lineCases = [
   {name: 'printable characters', keys: '3* 7\r', line: '3* 7', echo: '3* 7\r\n'},
@@ -44,6 +45,13 @@ const lineCases = [
   {name: 'a character beyond the first plane gives nothing', keys: '1\u{1f600}2\r', line: '12',
    echo: '12\r\n'},
   {name: 'other control keys give nothing', keys: '\x01\x05\x0b1\x00\r', line: '1', echo: '1\r\n'},
+  {name: 'Ctrl-U erases the line typed so far', keys: '99\x153\r', line: '3',
+   echo: '99\x1b[1G\x1b[J3\r\n'},
+  {name: 'Esc erases the line typed so far', keys: ['1', '\x1a', '2', '\x1b', '3', '\r'],
+   line: '3', echo: '1^Z2\x1b[1G\x1b[J3\r\n'},
+  {name: 'Ctrl-U and Esc on an empty line do nothing', keys: ['\x15', '\x1b', '4', '\r'],
+   line: '4', echo: '4\r\n'},
+  {name: 'Alt with a key is no Esc', keys: '12\x1bx3\r', line: '123', echo: '123\r\n'},
   {name: 'arrow and function keys give nothing', keys: '1\x1b[A\x1b[D\x1bOP\x1b[15~2\r',
    line: '12', echo: '12\r\n'},
 ];
@@ -52,7 +60,9 @@ for (const c of lineCases) {
   test(`read: ${c.name}`, async () => {
     const {d, seen} = discipline();
     const read = d.readLine();
-    d.key(c.keys);
+    for (const key of Array.isArray(c.keys) ? c.keys : [c.keys]) {
+      d.key(key);
+    }
     const line = await read;
     assert.deepEqual(line === null ? null : Array.from(line), c.line === null ? null : bytes(c.line));
     if (line !== null) {
@@ -75,27 +85,27 @@ test('keys typed ahead wait for the read, and each read takes one line', async (
   assert.deepEqual(Array.from(await third), bytes('x'));
 });
 
-test('Ctrl-C interrupts at once and drops the keys not read', async () => {
+test('Ctrl-C interrupts at once, echoed as ^C, and drops the keys not read', async () => {
   const {d, seen} = discipline();
   d.key('12\r');
   d.key('\x03');
   assert.equal(seen.interrupts, 1);
-  assert.equal(seen.echo, '');
+  assert.equal(seen.echo, '^C');
   let answered = false;
   d.readLine().then(() => { answered = true; });
   d.key('\r');
   // The dropped line is not given; the Enter after it is a line of its own.
   await new Promise((resolve) => setImmediate(resolve));
   assert.equal(answered, true);
-  assert.equal(seen.echo, '\r\n');
+  assert.equal(seen.echo, '^C\r\n');
 });
 
-test('Ctrl-C while a read waits interrupts it with no echo', () => {
+test('Ctrl-C while a read waits interrupts it, after the keys before it', () => {
   const {d, seen} = discipline();
   d.readLine();
   d.key('12\x03');
   assert.equal(seen.interrupts, 1);
-  assert.equal(seen.echo, '12');
+  assert.equal(seen.echo, '12^C');
 });
 
 test('after close nothing is read or echoed', async () => {
@@ -132,6 +142,10 @@ const wrapCases = [
    last: '\x1b[10G\x1b[J'},
   {name: '^Z split over two rows', columns: 10, column: 0, keys: '012345678\x1a\x7f',
    last: '\x1b[1A\x1b[10G\x1b[J'},
+  {name: 'Ctrl-U from the third row to the line\'s start', columns: 10, column: 4,
+   keys: 'abcdefghijklmnopq\x15', last: '\x1b[2A\x1b[5G\x1b[J'},
+  {name: 'Ctrl-U from a full row', columns: 10, column: 4, keys: 'abcdef\x15',
+   last: '\x1b[5G\x1b[J'},
 ];
 
 for (const c of wrapCases) {
