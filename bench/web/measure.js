@@ -20,7 +20,7 @@ const browser = require('../../tests/web_console/browser.js');
 const options = {pairs: 15, audits: 3, build: 'build/web', auditPackages: null};
 for (let i = 2; i < process.argv.length; ++i) {
   const arg = process.argv[i];
-  if (arg === '--quick') Object.assign(options, {pairs: 3, audits: 1});
+  if (arg === '--quick') Object.assign(options, {pairs: 3, audits: 1, quick: true});
   else if (arg === '--pairs') options.pairs = Number(process.argv[++i]);
   else if (arg === '--audits') options.audits = Number(process.argv[++i]);
   else if (arg === '--build') options.build = process.argv[++i];
@@ -42,7 +42,9 @@ function sizes() {
     total += packed;
     console.log(`  ${name.padEnd(17)} ${String(bytes.length).padStart(7)} bytes, gzip -9 ${String(packed).padStart(6)} bytes`);
   }
-  const others = fs.readdirSync(site).filter((name) => /^(xterm|page|line_discipline|index)/.test(name));
+  // Everything else the site's index.html loads: the program's files, the
+  // page in one file and the licences are not of it.
+  const others = fs.readdirSync(site).filter((name) => !name.startsWith('tarih_sorgu') && !name.endsWith('.txt'));
   const rest = others.reduce((sum, name) => sum + zlib.gzipSync(fs.readFileSync(path.join(site, name)), {level: 9}).length, 0);
   console.log(`  together          ${total} bytes (${kib(total)}); target at most ${sizeTarget}: ${total <= sizeTarget ? 'met' : 'NOT MET'}`);
   console.log(`  (the page's own files and xterm.js beside it: ${rest} bytes gzip -9)`);
@@ -164,6 +166,8 @@ async function timeToQuestion(session, url, question) {
   return figures.shown;
 }
 
+// The time to the month question with the program against without it:
+// whether the ratio meets its target.
 async function startUp(session, origin, question) {
   console.log(`From navigation to the month question on the screen, ${options.pairs} pairs, cold cache, alternating:`);
   const program = [];
@@ -183,8 +187,11 @@ async function startUp(session, origin, question) {
   const ratio = median(ratios);
   console.log(`  the page with the program  median ${median(program).toFixed(1)} ms (${Math.min(...program).toFixed(1)} to ${Math.max(...program).toFixed(1)})`);
   console.log(`  the page without it        median ${median(floor).toFixed(1)} ms (${Math.min(...floor).toFixed(1)} to ${Math.max(...floor).toFixed(1)})`);
-  console.log(`  ratio, median of the pairs' ${ratio.toFixed(2)}; target at most ${timeTarget}: ${ratio <= timeTarget ? 'met' : 'NOT MET'}`);
-  return ratio;
+  // Three pairs on a shared machine say that the runner works, not how
+  // the page compares: a quick run's time is not judged.
+  const verdict = options.quick ? 'not judged (a quick run)' : ratio <= timeTarget ? 'met' : 'NOT MET';
+  console.log(`  ratio, median of the pairs' ${ratio.toFixed(2)}; target at most ${timeTarget}: ${verdict}`);
+  return options.quick || ratio <= timeTarget;
 }
 
 // Each key's echo: the frame in which it was parsed, against the frame in
@@ -247,7 +254,7 @@ async function main() {
   try {
     const session = await browser.launch();
     try {
-      ok = (await startUp(session, server.origin, question)) <= timeTarget && ok;
+      ok = (await startUp(session, server.origin, question)) && ok;
       ok = (await echo(session, server.origin, question)) && ok;
     } finally {
       await session.close();
