@@ -50,6 +50,8 @@ const std::string digits130 = std::string(129, '0') + "3"; // rows of 80 and 50
 const std::string digits131 = std::string(130, '0') + "3"; // rows of 80 and 51
 const std::string reply126 = "echo " + lettersOf(121);     // fits: runs
 const std::string reply127 = "echo " + lettersOf(122);     // does not fit: runs nothing
+const std::string reply128 = "echo " + lettersOf(123);     // fills the request: runs nothing
+const std::string reply129 = "echo " + lettersOf(124);
 const std::string reply150 = "echo " + lettersOf(145);
 // Writes "started", then waits about 9 s, far longer than the key takes.
 const std::string waitingCommand = "echo started& ping -n 10 127.0.0.1 >nul& echo late";
@@ -201,6 +203,16 @@ std::vector<Case> table() {
         {"ReplyOf127Characters",
          {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply127 + "\r"}},
          Lines{Q1, "3", Q2, "25"} + koc({reply127, "", ""}),
+         0,
+         everywhere},
+        {"ReplyOf128Characters",
+         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply128 + "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({reply128, "", ""}),
+         0,
+         everywhere},
+        {"ReplyOf129Characters",
+         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply129 + "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({reply129, "", ""}),
          0,
          everywhere},
         {"ReplyOf150Characters",
