@@ -122,7 +122,12 @@ Started startInterpreter(const char* file, const char* name, const char* text, i
 // While the command runs, Ctrl-C and Ctrl-Break are meant for it alone: the
 // console sends them to every process on it, and this handler tells the
 // system that the program has dealt with them, so that it waits on for the
-// command. The command starts with the system's default handling.
+// command. The command starts with the system's default handling. The
+// handler stays after the command: the console hands a key to each process
+// on a thread of its own, so the program may get its share of the key that
+// ended the command only after the command has ended, and the default
+// handling would then end the program before the last line end of its run,
+// which follows the pause at once.
 BOOL WINAPI leaveKeyToCommand(DWORD /*event*/) { return TRUE; }
 
 Started startWithFallback(const char* text, int32_t length) {
@@ -148,16 +153,13 @@ Started startWithFallback(const char* text, int32_t length) {
 } // namespace
 
 int32_t runCommandInterpreter(const char* text, int32_t length) {
-    const bool handling = SetConsoleCtrlHandler(leaveKeyToCommand, TRUE) != 0;
+    SetConsoleCtrlHandler(leaveKeyToCommand, TRUE);
     Started started = startWithFallback(text, length);
     DWORD status = 0;
     bool waited = started.ok && WaitForSingleObject(started.process, INFINITE) == WAIT_OBJECT_0 &&
                   GetExitCodeProcess(started.process, &status);
     if (started.ok) {
         CloseHandle(started.process);
-    }
-    if (handling) {
-        SetConsoleCtrlHandler(leaveKeyToCommand, FALSE);
     }
     return waited ? static_cast<int32_t>(status) : -1;
 }

@@ -52,9 +52,12 @@ const std::string digits130 = std::string(129, '0') + "3"; // rows of 80 and 50
 const std::string digits131 = std::string(130, '0') + "3"; // rows of 80 and 51
 const std::string reply126 = "echo " + lettersOf(121);     // fits: runs
 const std::string reply127 = "echo " + lettersOf(122);     // does not fit: runs nothing
+const std::string reply128 = "echo " + lettersOf(123);     // fills the request: runs nothing
+const std::string reply129 = "echo " + lettersOf(124);
 const std::string reply150 = "echo " + lettersOf(145);
-// Writes "started", then waits about 9 s, far longer than the key takes.
-const std::string waitingCommand = "echo started& ping -n 10 127.0.0.1 >nul& echo late";
+// Writes "started" once it runs, then waits about 9 s, far longer than the
+// key takes (tests/wine/wait_for_interrupt.cpp, beside the program).
+const std::string waitingCommand = R"(tests\wine\target\wait_for_interrupt.exe)";
 
 // The end of the run on a whole dialogue with month 3 and day 25: the
 // result, the pause's message and what was typed there.
@@ -217,6 +220,16 @@ std::vector<Case> table() {
          Lines{Q1, "3", Q2, "25"} + koc({reply127, "", ""}),
          0,
          everywhere},
+        {"ReplyOf128Characters",
+         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply128 + "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({reply128, "", ""}),
+         0,
+         everywhere},
+        {"ReplyOf129Characters",
+         {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply129 + "\r"}},
+         Lines{Q1, "3", Q2, "25"} + koc({reply129, "", ""}),
+         0,
+         everywhere},
         {"ReplyOf150Characters",
          {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, reply150 + "\r"}},
          Lines{Q1, "3", Q2, "25"} + koc({reply150, "", ""}),
@@ -233,9 +246,10 @@ std::vector<Case> table() {
          WineConsole | Browser,
          Lines{Q1, "3", Q2, "^C"},
          130},
-        // Ctrl-C while the pause's command runs ends wine's cmd.exe, and with
-        // it its ping; the program lives on and ends its run as usual, with
-        // the line end of the end of the run.
+        // Ctrl-C while the pause's command runs ends the command, and wine's
+        // cmd.exe with it or after it; the program lives on and ends its run
+        // as usual, with the line end of the end of the run. The key is typed
+        // once the command itself shows that it runs.
         {"CtrlCInCommand",
          {{Q1n, "3\r"}, {Q2n, "25\r"}, {Pn, waitingCommand + "\r"}, {"started\n", "\x03"}},
          Lines{Q1, "3", Q2, "25"} + koc({waitingCommand, "started", "", ""}),

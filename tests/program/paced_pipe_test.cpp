@@ -93,6 +93,10 @@ const PacedCase pacedCases[] = {
     // would then run "25".
     {"NumberSplitAtTheMonth", {"1", "1\r\n25\r\n\r\n"}, "Yay", 0},
     {"NumberSplitAtTheDay", {"3\r\n2", "5\r\n\r\n"}, "Koc", 0},
+    // The block is filled to its last byte by the next piece: month 11. A
+    // block completed one byte short would end the line after "1" (month
+    // 1, day 1: Oglak).
+    {"LineFillsTheBlockInTheNextPiece", {std::string(130, ' ') + "1", "1\r\n25\r\n\r\n"}, "Yay", 0},
     {"ReplySplit", {"3\r\n25\r\n" + replyStart, replyEnd + "\r\n"}, "Koc", 0},
     // The real end of input ends the last line: its value counts, and the
     // read after it finds the end of input.

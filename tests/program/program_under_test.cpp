@@ -100,7 +100,7 @@ std::string whyNodeJsFormCannotRead(const process_runner::TerminalMode& mode) {
         return "the Node.js form cannot see that the terminal hands over keys as they come "
                "(Node.js reads no terminal settings), so it reads whole lines";
     }
-    if (mode.endOfLine != 0) {
+    if (mode.endOfLine != 0 || mode.secondEndOfLine != 0) {
         return "the Node.js form cannot see the terminal's end-of-line key (Node.js reads no "
                "terminal settings), so only LF ends its line";
     }

@@ -1,6 +1,9 @@
 // The closing pause at a pseudo-terminal: the reply is one read of the typed
 // line, which runs, through the interpreter that COMSPEC names (a script
 // here that records its arguments), only when it has at most 126 characters.
+// The page's form has no interpreter: the page names the command it would
+// have run as not run, and its stand-in terminal writes what it was told to
+// the file that TARIH_COMMANDS_NOT_RUN names.
 #include "tests/program/program_under_test.h"
 #include "tests/support/case_names.h"
 
@@ -18,6 +21,7 @@ using process_runner::TerminalSession;
 
 const std::string Q1(monthQuestion);
 const std::string Q2(dayQuestion);
+const char* const commandsNotRunFile = "not_run.txt";
 
 struct ReplyCase {
     const char* name;
@@ -33,6 +37,7 @@ TEST_P(PosixTerminalPause, RunsTheTrimmedReplyThroughComspec) {
     TemporaryDirectory directory;
     process_runner::Environment environment = process_runner::inheritedEnvironment();
     environment["COMSPEC"] = writeRecorder(directory);
+    environment["TARIH_COMMANDS_NOT_RUN"] = (directory.path() / commandsNotRunFile).string();
     process_runner::Command command = programCommand(environment);
     command.workingDirectory = directory.path();
 
@@ -50,6 +55,10 @@ TEST_P(PosixTerminalPause, RunsTheTrimmedReplyThroughComspec) {
     // In a page the reply is read and trimmed as anywhere, and runs nothing.
     const std::optional<std::string> expectedCommand = isPageForm() ? std::nullopt : test.command;
     EXPECT_PRED_FORMAT3(ranCommand, directory, environment["COMSPEC"], expectedCommand);
+    if (isPageForm()) {
+        EXPECT_EQ(directory.readFile(commandsNotRunFile), test.command)
+            << "the commands that the page names as not run";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCase{"TrailingBlanksAndTabsTrimmed", "dir \t \t\r", "dir"},
                     ReplyCase{"Line126Characters", lettersOf(126) + "\r", lettersOf(126)},
                     ReplyCase{"Line127Characters", lettersOf(127) + "\r", std::nullopt},
+                    ReplyCase{"Line128Characters", lettersOf(128) + "\r", std::nullopt},
+                    ReplyCase{"Line129Characters", lettersOf(129) + "\r", std::nullopt},
                     ReplyCase{"Line200Characters", lettersOf(200) + "\r", std::nullopt},
                     // Ctrl-@ puts a zero byte into the line.
                     ReplyCase{"ZeroByte", std::string("echo HEAD\0; touch TAIL\r", 23),

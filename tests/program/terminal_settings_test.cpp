@@ -1,5 +1,6 @@
 // The built program at a pseudo-terminal however the terminal is set: each
-// read gives the program exactly one typed line. The end-of-input key in
+// read gives the program exactly one typed line. The end-of-line keys
+// (VEOL, and VEOL2 with IEXTEN) end it as LF does, the end-of-input key in
 // mid-line does not end the line, keys that a non-canonical terminal hands
 // over one by one (VMIN 1, or VMIN 0, where a read may give nothing yet)
 // still make whole lines, and a terminal left non-blocking is waited for.
@@ -73,6 +74,7 @@ const SettingCase settingCases[] = {
      "Koc", "echo important_2024"},
     // The end-of-line key hands a line over as LF does, and ends it the same way.
     {"EndOfLineKeyEndsTheLine", semicolonEndsLines, false, "3;25;", "dir;", "Koc", "dir"},
+    {"SecondEndOfLineKeyEndsTheLine", atSignEndsLines, false, "3@25@", "dir@", "Koc", "dir"},
     // Ctrl-D twice: the text so far is the whole line.
     {"EndOfInputKeyTwiceEndsTheReply", canonical, false, "3\r25\r", "dir\x04\x04", "Koc", "dir"},
     {"KeysOneByOne", keysAsTheyCome, true, "3\r25\r", "dir\r", "Koc", "dir"},

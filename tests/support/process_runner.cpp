@@ -702,9 +702,13 @@ void TerminalSession::setUp(const Command& command, ErrorTo error, const Termina
         settings.c_iflag &= ~ICRNL;
     }
     settings.c_cc[VEOL] = mode.endOfLine != 0 ? static_cast<cc_t>(mode.endOfLine) : _POSIX_VDISABLE;
-    if (mode.quoteKey) {
+    settings.c_cc[VEOL2] =
+        mode.secondEndOfLine != 0 ? static_cast<cc_t>(mode.secondEndOfLine) : _POSIX_VDISABLE;
+    // IEXTEN brings the quote key and VEOL2, and also word erase, reprint
+    // and discard, which stay off.
+    if (mode.quoteKey || mode.secondEndOfLine != 0) {
         settings.c_lflag |= IEXTEN;
-        settings.c_cc[VLNEXT] = 0x16;
+        settings.c_cc[VLNEXT] = mode.quoteKey ? 0x16 : _POSIX_VDISABLE;
         settings.c_cc[VWERASE] = _POSIX_VDISABLE;
         settings.c_cc[VREPRINT] = _POSIX_VDISABLE;
         settings.c_cc[VDISCARD] = _POSIX_VDISABLE;

@@ -154,6 +154,9 @@ struct TerminalMode {
     bool enterIsNewline = true; // ICRNL: Enter's CR arrives as LF
     bool nonBlocking = false;   // O_NONBLOCK on the terminal, for input and output
     char endOfLine = 0;         // VEOL in canonical mode: a second key that ends a line; 0: none
+    // VEOL2 in canonical mode, a third key that ends a line, with IEXTEN on:
+    // Linux honours VEOL2 only with it. 0: none.
+    char secondEndOfLine = 0;
     // IEXTEN with VLNEXT Ctrl-V (0x16): the key after it goes into the line
     // as it is, a line feed too, which then does not end the line.
     bool quoteKey = false;
@@ -169,6 +172,7 @@ inline constexpr TerminalMode nonBlocking{.nonBlocking = true};
 inline constexpr TerminalMode nonBlockingNothingYet{
     .canonical = false, .minimum = 0, .nonBlocking = true};
 inline constexpr TerminalMode semicolonEndsLines{.endOfLine = ';'};
+inline constexpr TerminalMode atSignEndsLines{.secondEndOfLine = '@'};
 inline constexpr TerminalMode quoteKeyOn{.quoteKey = true};
 } // namespace terminal_modes
 

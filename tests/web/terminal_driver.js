@@ -11,7 +11,9 @@
 // program's writes to its output go to standard output, those to its error
 // stream to standard error. Ctrl-C (SIGINT) is the page's interrupt: the
 // run ends with 130, and this process then ends by SIGINT, as the native
-// program does. Otherwise the exit code is the run's.
+// program does. Otherwise the exit code is the run's. A command that the
+// page names as not run is appended, as its bytes, to the file that
+// TARIH_COMMANDS_NOT_RUN names, when it names one.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -43,9 +45,16 @@ function readLine() {
   });
 }
 
+const commandsNotRun = process.env.TARIH_COMMANDS_NOT_RUN;
+
 const terminal = {
   write(bytes, stream) { fs.writeSync(stream === 2 ? 2 : 1, bytes); },
   readLine,
+  commandNotRun(bytes) {
+    if (commandsNotRun) {
+      fs.appendFileSync(commandsNotRun, Buffer.from(bytes));
+    }
+  },
 };
 
 process.on('SIGINT', () => program && program.interrupt());

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace wine_console {
 
@@ -20,6 +21,26 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
         ++count;
     }
     return count;
+}
+
+// The bytes without the lines that wine's run-time writes about itself
+// (console_session.h), which go to `complaints`.
+std::string withoutWineComplaints(const std::string& bytes, std::string* complaints) {
+    static constexpr std::string_view start = "wine client error:";
+    std::string kept;
+    std::size_t from = 0;
+    for (std::size_t at = bytes.find(start); at != std::string::npos;
+         at = bytes.find(start, from)) {
+        kept.append(bytes, from, at - from);
+        std::size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        if (complaints != nullptr) {
+            complaints->append(bytes, at, end - at);
+        }
+        from = end;
+    }
+    kept.append(bytes.substr(from));
+    return kept;
 }
 
 } // namespace
@@ -53,6 +74,10 @@ ConsoleRun runAtConsole(const process_runner::Command& command, const std::vecto
     process_runner::TerminalSession session(
         command, process_runner::UserTerminal{screenRows, screenColumns});
     ConsoleRun run;
+    const bool underWine = echo == Echo::ByWinesConsole;
+    auto screenOf = [&](const std::string& bytes, std::string* complaints) {
+        return render(underWine ? withoutWineComplaints(bytes, complaints) : bytes);
+    };
     std::string whenTyped; // the screen up to the cursor when the last keys went
     for (const Step& step : steps) {
         const std::size_t before = occurrences(whenTyped, step.shown);
@@ -60,10 +85,10 @@ ConsoleRun runAtConsole(const process_runner::Command& command, const std::vecto
         // slow machine only makes a run slower; a screen that never comes
         // fails the case at that limit, before ctest's own.
         bool shown = session.waitUntil([&](const std::string& output) {
-            if (echo == Echo::ByWinesConsole && session.echoes()) {
+            if (underWine && session.echoes()) {
                 return false;
             }
-            whenTyped = render(output).upToCursor();
+            whenTyped = screenOf(output, nullptr).upToCursor();
             return whenTyped.ends_with(step.shown) && occurrences(whenTyped, step.shown) > before;
         });
         if (!shown) {
@@ -71,13 +96,13 @@ ConsoleRun runAtConsole(const process_runner::Command& command, const std::vecto
             run.stalled = "the screen never showed \"" + testing_support::escaped(step.shown) +
                           "\" before the keys \"" + testing_support::escaped(step.keys) + "\"";
             run.outcome.out = session.output();
-            run.screen = render(run.outcome.out);
+            run.screen = screenOf(run.outcome.out, &run.wineComplaints);
             return run;
         }
         session.type(step.keys);
     }
     run.outcome = session.finish();
-    run.screen = render(run.outcome.out);
+    run.screen = screenOf(run.outcome.out, &run.wineComplaints);
     return run;
 }
 

@@ -20,6 +20,9 @@ struct ConsoleRun {
     process_runner::Outcome outcome; // out: every byte the terminal received
     Screen screen;
     std::string stalled; // empty, or the step whose screen never came
+    // What wine wrote about itself on the terminal, left out of the screen
+    // (see runAtConsole); empty as a rule.
+    std::string wineComplaints;
 };
 
 // The environment of a user at that terminal: the few variables a program
@@ -42,6 +45,14 @@ enum class Echo { ByTheTerminal, ByWinesConsole };
 // Runs the command through the steps. The whole run, every step's wait
 // included, has the command's time limit; a step whose screen has not come
 // by then is the run's `stalled`.
+//
+// Under wine (Echo::ByWinesConsole) the lines that wine's own run-time
+// writes about itself are left out of the screen: when a process ends while
+// one of its threads is still talking to wine's server (the thread that a
+// Ctrl-C brings, which wine makes just as the key ends the process, say),
+// that thread reports "wine client error:<thread>: <call>: <reason>" on the
+// process's own standard error, which is the terminal, beside the console
+// that wine draws there. Such a line is none of the program's bytes.
 ConsoleRun runAtConsole(const process_runner::Command& command, const std::vector<Step>& steps,
                         Echo echo);
 

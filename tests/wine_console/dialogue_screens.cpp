@@ -18,6 +18,10 @@ void expectConsoleRun(const ConsoleRun& run, const Lines& lines, int exitCode) {
     EXPECT_EQ(run.stalled, "");
     EXPECT_PRED_FORMAT2(sameScreen, run.screen, dialogueScreen(lines));
     EXPECT_PRED_FORMAT2(program_tests::exitedWith, run.outcome, exitCode);
+    if (!run.wineComplaints.empty()) {
+        std::cout << "wine wrote about itself, left out of the screen: \""
+                  << testing_support::escaped(run.wineComplaints) << "\"\n";
+    }
     if (testing::Test::HasFailure()) {
         std::cout << "the terminal received \"" << testing_support::escaped(run.outcome.out)
                   << "\"\n";
