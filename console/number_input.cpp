@@ -1,6 +1,8 @@
 // The READ of one integer: the scan of one free-form value, with its null
 // values, repeat counts, quotes and parentheses, and a short way for a
-// line of plain digits.
+// line of plain digits. The short way is there for bench/run's figure: with
+// the scan alone a rejected line takes 282 user instructions, 4.3 times the
+// floor's 65.5 (target 3); with it, 183.
 #include "console/number_input.h"
 
 #include "console/connections.h"

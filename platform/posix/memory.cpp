@@ -1,4 +1,13 @@
 // Memory for the run-time's own records on POSIX systems.
+//
+// The C library's heap would do, but two of bench/run's figures need more.
+// Its lists of released blocks by size keep a rejected line at 183 user
+// instructions, 2.8 times the floor's 65.5 (target 3); with malloc and free
+// alone it takes 306, 4.7 times. Its start area spares a usual run the
+// heap's set-up: three system calls (getrandom and two brk), the heap's
+// first pages and 3,400 user instructions (callgrind: 153,300 for a whole
+// run with it, 156,700 without), which kept the start-up at 1.11 to 1.13
+// times the exit-only program's before it, against a target of 1.1.
 #include "platform/platform.h"
 #include "platform/posix/address_sanitizer.h"
 
