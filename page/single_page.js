@@ -43,7 +43,7 @@ const embedding = `window.tarihSorguWasm = function () {
 let page = read('index.html');
 page = page.replace(/<link rel="stylesheet" href="([^"]+)">/g,
                     (_, name) => `<style>${inlined(read(name), 'style')}</style>`);
-page = page.replace(/<script src="([^"]+)"><\/script>/g, (_, name) => {
+page = page.replace(/<script(?: defer)? src="([^"]+)"><\/script>/g, (_, name) => {
   const inline = script(inlined(read(name), 'script'));
   return name === 'tarih_sorgu.js' ? `${script(embedding)}\n${inline}` : inline;
 });

@@ -106,8 +106,10 @@ function pagesToCompare(firstLines) {
     fs.copyFileSync(path.join(site, name), path.join(folder, name));
   }
   const index = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const programTag = '<script defer src="tarih_sorgu.js"></script>';
+  if (!index.includes(programTag)) throw new Error(`index.html has no ${programTag} to stand in for`);
   fs.writeFileSync(path.join(folder, 'floor.html'),
-                   index.replace('<script src="tarih_sorgu.js"></script>', '<script src="floor_program.js"></script>'));
+                   index.replace(programTag, '<script defer src="floor_program.js"></script>'));
   const writes = firstLines.map((line, i) => (i === 0 ? line : `\r\n${line}`));
   writes.push('\r\n');
   fs.writeFileSync(path.join(folder, 'floor_program.js'), `// The banner and the month question, without the program.
