@@ -64,11 +64,12 @@ function auditOnce(cli, url) {
   });
 }
 
-// The audits of a category that did not pass, for a score below target.
+// The audits of a category that did not get full marks, for a score below
+// target.
 function shortfalls(report, category) {
   return report.categories[category].auditRefs
       .filter((ref) => ref.weight > 0 && report.audits[ref.id].score !== null && report.audits[ref.id].score < 1)
-      .map((ref) => `${ref.id} (${report.audits[ref.id].title})`);
+      .map((ref) => report.audits[ref.id]);
 }
 
 // Runs the audit `runs` times; prints each category's score (the median
@@ -98,13 +99,19 @@ async function lighthouseFigures(packages, url, runs) {
     const range = runs > 1 ? ` (${Math.min(...percent)} to ${Math.max(...percent)})` : '';
     if (!category.gate) {
       console.log(`  ${category.title.padEnd(15)} ${String(median(percent)).padStart(3)}${range}; target ${target}, timed on a shared machine: a figure`);
+      // What keeps it below the target, from the first run: each metric
+      // that scored under full marks, with its value.
+      const below = shortfalls(reports[0], category.id)
+          .map((audit) => `${audit.id} ${audit.displayValue} (${Math.round(audit.score * 100)})`);
+      if (below.length > 0) console.log(`    below full marks: ${below.join(', ')}`);
       continue;
     }
     const lowest = Math.min(...percent);
     const met = lowest >= target;
     console.log(`  ${category.title.padEnd(15)} ${String(lowest).padStart(3)}${runs > 1 ? ', the lowest of the runs' : ''}; target ${target}: ${met ? 'met' : 'NOT MET'}`);
     if (!met) {
-      const missed = new Set(reports.flatMap((report) => shortfalls(report, category.id)));
+      const missed = new Set(reports.flatMap((report) => shortfalls(report, category.id)
+                                                 .map((audit) => `${audit.id} (${audit.title})`)));
       console.log(`    not passed: ${[...missed].join(', ')}`);
     }
     ok = met && ok;
