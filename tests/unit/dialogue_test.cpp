@@ -18,7 +18,6 @@ namespace {
 using testing_support::escaped;
 using testing_support::readReport;
 using testing_support::sameBytes;
-using testing_support::throughResult;
 using testing_support::wholeRun;
 
 std::vector<std::string> typedLines(const std::vector<std::string>& lines) {
