@@ -1,7 +1,7 @@
 // The standard streams in WebAssembly: what each one is, and the write and
 // read requests made on them, each one request to the host.
 //
-// Standard input is read as a terminal's typed line (standard_input.h), or
+// Standard input is read as a terminal's typed line (typed_line.h), or
 // as the block of a file or a stream, which the common piece makes whole
 // when a stream's writer handed over part of a line (stream_line.h), as on
 // POSIX systems.
@@ -9,7 +9,7 @@
 #include "platform/common/stream_line.h"
 #include "platform/platform.h"
 #include "platform/web/host.h"
-#include "platform/web/standard_input.h"
+#include "platform/web/typed_line.h"
 
 #include <cstdint>
 

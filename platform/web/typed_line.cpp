@@ -7,10 +7,11 @@
 // for the next request, or for the discard of the rest of the line. A line
 // of N-1 characters arrives as those and the CR, and its LF comes with the
 // next request.
+#include "platform/web/typed_line.h"
+
 #include "platform/common/console_line.h"
 #include "platform/platform.h"
 #include "platform/web/host.h"
-#include "platform/web/standard_input.h"
 
 #include <cstdint>
 

@@ -1,5 +1,4 @@
-// What the files of the web backend share about standard input: the typed
-// line at a terminal.
+// The typed line at a terminal, as the web backend's streams read it.
 #pragma once
 
 #include <cstdint>
