@@ -55,8 +55,9 @@
   let run = null;
   const send = (data) => { if (run) run.discipline.key(data); };
   terminal.onData(send);
-  attachInput(terminal, {send, running: () => run !== null,
-                         keyRow: document.getElementById('keys')});
+  attachInput(terminal, {send, lines: () => (run ? run.discipline : null), running: () => run !== null,
+                         keyRow: document.getElementById('keys'),
+                         note: document.getElementById('input-note')});
 
   function setStatus(text, state, code) {
     status.textContent = text;
