@@ -73,12 +73,14 @@
                              textarea.selectionEnd === textarea.value.length;
 
     // The field gets the line being typed, the caret at its end: after a
-    // composition, or at once.
+    // composition, or at once. A composition whose text is replaced is
+    // dropped, and Chromium says nothing of its end.
     function giveLine() {
       following = lines();
       const text = following ? following.typed() : '';
       if (textarea.value !== text) {
         textarea.value = text;
+        composing = false;
       }
       if (!caretAtEnd()) {
         textarea.setSelectionRange(text.length, text.length);
