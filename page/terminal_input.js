@@ -89,11 +89,26 @@
       field.start = 0;
     }
 
+    // The note stands over the terminal below the cursor's row, or above
+    // it where the box or the screen (above a phone's keyboard) ends, for
+    // a few seconds.
+    let noteShown = 0;
     function refuse() {
       giveLine();
       note.textContent = 'Bu düzeltme alınmadı: satır yalnızca sonundan düzeltilir. ' +
                          'Silmek için geri tuşunu kullanın.';
       note.hidden = false;
+      const box = note.offsetParent;
+      const cursor = textarea.getBoundingClientRect();
+      const inside = box.getBoundingClientRect();
+      const view = window.visualViewport;
+      const seen = view ? view.offsetTop + view.height : window.innerHeight;
+      note.style.left = `${box.scrollLeft + 4}px`;
+      note.style.maxWidth = `${box.clientWidth - 16}px`;
+      const fitsBelow = cursor.bottom + note.offsetHeight <= Math.min(inside.bottom, seen);
+      note.style.top = `${(fitsBelow ? cursor.bottom : cursor.top - note.offsetHeight) - inside.top}px`;
+      clearTimeout(noteShown);
+      noteShown = setTimeout(() => { note.hidden = true; }, 6000);
     }
 
     function edited() {
@@ -126,15 +141,23 @@
     // The terminal's own readers of the field are kept out: a key being
     // composed and a composition, which it would read from the field a task
     // later and send again, and a paste, which it would send besides the
-    // field's.
+    // field's. The terminal empties the field when it loses the focus, and
+    // puts its selection there on Linux and for a context menu: the field
+    // gets the line back then, or before the next key.
     const element = terminal.element;
     element.addEventListener('keydown', (event) => {
       if (event.keyCode === 229 || event.isComposing) {
         event.stopPropagation();
-      } else if (caretKeys.test(event.key)) {
+        return;
+      }
+      if (caretKeys.test(event.key)) {
         event.preventDefault();
       }
+      if (!composing && textarea.value !== field.text) {
+        giveLine();
+      }
     }, true);
+    textarea.addEventListener('blur', () => giveLine());
     element.addEventListener('compositionstart', (event) => {
       event.stopPropagation();
       composing = true;
@@ -151,21 +174,17 @@
         }
       }, 0);
     }, true);
-    element.addEventListener('paste', (event) => event.stopPropagation(), true);
+    // A paste goes at the line's end, whatever the terminal left in the
+    // field.
+    element.addEventListener('paste', (event) => {
+      event.stopPropagation();
+      event.preventDefault();
+      giveLine();
+      const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+      textarea.setRangeText(text, textarea.value.length, textarea.value.length, 'end');
+      edited();
+    }, true);
     textarea.addEventListener('input', edited);
-    // The terminal empties the field when it loses the focus, and puts a
-    // selection in it on Linux: the field gets the line back before the
-    // next edit.
-    textarea.addEventListener('focus', () => {
-      if (!composing) {
-        giveLine();
-      }
-    });
-    textarea.addEventListener('beforeinput', () => {
-      if (!composing && textarea.value !== field.text) {
-        giveLine();
-      }
-    });
     // After a key that the terminal sent itself (Ctrl-U, Ctrl-Z, Tab), the
     // field holds the line again.
     terminal.onData(() => giveLine());

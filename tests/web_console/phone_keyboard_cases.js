@@ -174,8 +174,44 @@ function insertParagraphs(text) {
 
 function phoneKeyboardCases(cases) {
   const wholeRun = cases.find((c) => c.name === 'WholeRun');
+  const pauseAt = wholeRun.steps.length - 1;
   return [
     ...rows.map((row) => phoneRow(row, wholeRun)),
+    // The terminal empties the field when it loses the focus (as when its
+    // window does, while the field stays the page's focus), and puts its
+    // selection there for a context menu: text inserted next, with no key,
+    // and the keys typed next still go after the line, in every engine.
+    {name: 'FieldTakenByTheTerminal', run: async (context) => {
+      const page = await openPage(context, context.served.url, desktop);
+      await typeSteps(page, wholeRun.steps.slice(0, pauseAt));
+      await browser.waitForScreen(page, wholeRun.steps[pauseAt].shown, 0, timeout);
+      await page.pressKeys('ab');
+      await page.evaluate(() => window.tarihPage.terminal.textarea.dispatchEvent(new FocusEvent('blur')));
+      await page.insertText('c');
+      await page.evaluate(() => {
+        const screen = window.tarihPage.terminal.element.querySelector('.xterm-screen');
+        screen.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, button: 2, clientX: 10, clientY: 10}));
+      });
+      await page.pressKeys('d');
+      let line = 'abcd';
+      if (page.puppeteer) {
+        // Chromium, whose clipboard a test can fill: a paste from the
+        // context menu (a long press on a phone) goes after the line too.
+        await page.puppeteer.browserContext().overridePermissions(context.served.origin,
+                                                                 ['clipboard-read', 'clipboard-sanitized-write']);
+        await page.evaluate(() => {
+          const screen = window.tarihPage.terminal.element.querySelector('.xterm-screen');
+          screen.dispatchEvent(new MouseEvent('contextmenu', {bubbles: true, button: 2, clientX: 10, clientY: 10}));
+        });
+        await replayer(page, await page.puppeteer.createCDPSession())([{paste: 'ef'}]);
+        line += 'ef';
+      }
+      await page.pressKeys('\r');
+      const lines = wholeRun.lines.slice();
+      lines[14] = line;
+      await expectRun(page, 'FieldTakenByTheTerminal', lines, 0);
+      await expectCommandNotes(page, line);
+    }},
     // Enter as an inserted paragraph ends the line, once, in the engines
     // that insert one in a text field (Firefox inserts a line break).
     {name: 'InsertedParagraphs', engines: ['chromium', 'webkit'], run: async (context) => {
