@@ -86,8 +86,8 @@ const refusal = /^Bu düzeltme alınmadı: satır yalnızca sonundan düzeltilir
 // question, or at the pause), its source, the steps that type the line and
 // those that end it, the line that the screen and the field then show,
 // and what the program made of it: the sign for the month, with day 25,
-// or the command that the pause was given. `refused`: the page said that
-// it did not take an edit.
+// or the command that the pause was given. `refused`: the page told that
+// it did not take an edit, 'shown' when the note still stands.
 const rows = [
   {name: 'SwiftKeyBackspace', at: 'month', source: 'jquery.terminal #296, and issue 27\'s replay',
    steps: [{key: '1'}, {key: '3'}, {erase: 1}], end: [{enter: true}], line: '1', sign: 'Kova'},
@@ -115,7 +115,14 @@ const rows = [
   {name: 'WordInTheMiddleRefused', at: 'pause', source: 'issue 27; gmuxapp/gmux #215 (the caret moved by a trackpad)',
    steps: [{key: 'a'}, {key: 'b'}, {key: ' '}, {key: 'c'}, {key: 'd'}, {caret: 2},
            {compose: {text: 'xy', over: [0, 2]}}],
-   end: [{enter: true}], line: 'ab cd', command: 'ab cd', refused: true},
+   end: [{enter: true}], line: 'ab cd', command: 'ab cd', refused: 'shown'},
+  {name: 'RefusedThenTyped', at: 'pause', source: 'issue 27: after a refusal the field is the line again',
+   steps: [{key: 'a'}, {key: 'b'}, {key: ' '}, {key: 'c'}, {key: 'd'}, {caret: 2},
+           {compose: {text: 'xy', over: [0, 2]}}, {key: '\u015f'}, {key: 'e'}],
+   end: [{enter: true}], line: 'ab cde', command: 'ab cde', refused: 'told'},
+  {name: 'LetterOutsideAsciiLeftOut', at: 'pause', source: 'issue 27: the line holds what the keyboard shows',
+   steps: [{key: 'l'}, {key: 's'}, {key: ' '}, {compose: {text: '\u015f'}}, {commit: '\u015f'}],
+   end: [{enter: true}], line: 'ls ', command: 'ls'},
 ];
 
 function phoneRow(row, wholeRun) {
@@ -142,15 +149,17 @@ function phoneRow(row, wholeRun) {
         const buffer = terminal.buffer.active;
         const note = document.getElementById('input-note');
         return {row: buffer.getLine(buffer.baseY + buffer.cursorY).translateToString(true).trimEnd(),
-                field: terminal.textarea.value, note: note && note.checkVisibility() ? note.textContent : null};
+                field: terminal.textarea.value, note: note ? note.textContent : '',
+                noteShown: Boolean(note && note.checkVisibility())};
       });
       assert.equal(shown.row, row.line.trimEnd(), 'the line on the screen');
       assert.equal(shown.field, row.line, 'the field holds the line');
       if (row.refused) {
-        assert.match(shown.note ?? '', refusal, 'the page says that it did not take the edit');
+        assert.match(shown.note, refusal, 'the page tells that it did not take the edit');
       } else {
-        assert.equal(shown.note, null, 'the page says that it did not take an edit');
+        assert.equal(shown.note, '', 'the page tells that it did not take an edit');
       }
+      assert.equal(shown.noteShown, row.refused === 'shown', 'the note stands');
       await replay(row.end);
     });
     await typeSteps(page, wholeRun.steps.slice(at + 1));
