@@ -127,12 +127,21 @@
         giveLine();
         return;
       }
+      if (textarea.value === field.text) {
+        if (!composing) {
+          giveLine();
+        }
+        return;
+      }
+      // Told to the terminal as typing, which it answers as it answers a
+      // key: it drops its selection, scrolls to the bottom, and shows the
+      // echo that follows at once, in the key's own frame.
+      terminal.input('', true);
       if (!followField(field, textarea.value, caretAtEnd(), discipline)) {
         refuse();
         return;
       }
       note.hidden = true;
-      terminal.scrollToBottom();
       if (!composing) {
         giveLine();
       }
@@ -187,7 +196,11 @@
     textarea.addEventListener('input', edited);
     // After a key that the terminal sent itself (Ctrl-U, Ctrl-Z, Tab), the
     // field holds the line again.
-    terminal.onData(() => giveLine());
+    terminal.onData((data) => {
+      if (data !== '') {
+        giveLine();
+      }
+    });
 
     // A key that puts its text, its line break or its erase in the field.
     function typesInField(event) {

@@ -221,6 +221,20 @@ function phoneKeyboardCases(cases) {
       await expectRun(page, 'FieldTakenByTheTerminal', lines, 0);
       await expectCommandNotes(page, line);
     }},
+    // A key typed over a selection of the terminal drops the selection, as
+    // the terminal's own keys do: Ctrl-C then stops the program.
+    {name: 'TypingDropsTheSelection', run: async (context) => {
+      const page = await openPage(context, context.served.url, desktop);
+      await browser.waitForScreen(page, wholeRun.steps[0].shown, 0, timeout);
+      await page.evaluate(() => window.tarihPage.terminal.select(0, 0, 10));
+      await page.pressKeys('3');
+      await settled(page);
+      assert.equal(await page.evaluate(() => window.tarihPage.terminal.hasSelection()), false);
+      await page.pressKeys('\x03');
+      const lines = wholeRun.lines.slice(0, 9);
+      lines.push('3^C');
+      await expectRun(page, 'TypingDropsTheSelection', lines, 130);
+    }},
     // Enter as an inserted paragraph ends the line, once, in the engines
     // that insert one in a text field (Firefox inserts a line break).
     {name: 'InsertedParagraphs', engines: ['chromium', 'webkit'], run: async (context) => {
