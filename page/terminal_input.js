@@ -114,14 +114,10 @@
     function edited() {
       const discipline = lines();
       if (discipline !== following) {
-        // A run has ended, or a new one begun: an edit of what the field
-        // held for the one before is not the new run's.
-        const stale = field.text !== '';
+        // A run has ended, or a new one begun: what the field held for the
+        // one before is no part of this run's line.
         following = discipline;
-        if (stale || !discipline) {
-          giveLine();
-          return;
-        }
+        field.start = field.text.length;
       }
       if (!discipline) {
         giveLine();

@@ -46,7 +46,8 @@ function allCases() {
     const page = await runCase(context, c, context.served);
     await expectCommandNotes(page, c.commandNotRun);
   }}));
-  return [...dialogue, ...pageCases(cases), ...phoneKeyboardCases(cases)].map((c) => ({engines: engines.everyday, ...c}));
+  return [...dialogue, ...pageCases(cases), ...phoneKeyboardCases(cases)]
+    .map((c) => ({engines: engines.everyday, ...c}));
 }
 
 // The browser's profile and its other files in a folder of the case's own,

@@ -221,6 +221,21 @@ function phoneKeyboardCases(cases) {
       await expectRun(page, 'FieldTakenByTheTerminal', lines, 0);
       await expectCommandNotes(page, line);
     }},
+    // A run stopped with a line half typed, and a new one started while the
+    // field keeps the focus (a tap on a phone need not move it): the new
+    // run's line starts empty, and takes the first key.
+    {name: 'NewRunAfterAHalfTypedLine', run: async (context) => {
+      const page = await openPage(context, context.served.url, desktop);
+      await browser.waitForScreen(page, wholeRun.steps[0].shown, 0, timeout);
+      await page.pressKeys('12\x03');
+      await browser.waitForEnd(page, timeout);
+      await page.evaluate(() => {
+        window.tarihPage.start();
+        window.tarihPage.terminal.focus();
+      });
+      await typeSteps(page, wholeRun.steps);
+      await expectRun(page, 'NewRunAfterAHalfTypedLine', wholeRun.lines, wholeRun.exitCode);
+    }},
     // A key typed over a selection of the terminal drops the selection, as
     // the terminal's own keys do: Ctrl-C then stops the program.
     {name: 'TypingDropsTheSelection', run: async (context) => {
