@@ -7,6 +7,9 @@
 //   terminal's rows give the screen's lines, the banner as its phrase. The
 //   rows lie on the terminal's own.
 // - In Chromium, the browser's own accessibility tree holds the same rows.
+// - Orca, in Firefox (orca_engine.js), hears a whole dialogue typed at a
+//   person's speed, in runs of their own, and reads the screen back after
+//   the end, by flat review and in browse mode.
 'use strict';
 
 const fs = require('node:fs');
@@ -198,6 +201,32 @@ async function rowsInTheTree(page) {
   return rows;
 }
 
+// What Orca says that is the dialogue's, or the run's end; and the screen's
+// lines as it reads them back, a trailing full stop that it adds to a
+// number left out.
+const dialogueText = /\*|Velro|Yıldızlarla|Hangi ay|Ayin kacinda|Yanlis|Burcunuz|Programi sonlandirmak|Program bitti/;
+const screenText = /\*|Velro|Yıldızlarla|Hangi ay|Ayin kacinda|Yanlis|Burcunuz|Programi sonlandirmak|^\d+\.?$/;
+const screenLines = (said) => said.filter((text) => screenText.test(text)).map((text) => text.replace(/^(\d+)\.$/, '$1'));
+
+// A person who hears the screen reader: each step's keys typed once the
+// screen shows that the program waits and Orca has said what it says.
+function typedOnceHeard(page) {
+  return async (keys) => {
+    await page.screenReader.quiet();
+    await page.pressKeys(keys);
+  };
+}
+
+// A whole run with Orca, typed at a person's speed: the page, and what
+// Orca said.
+async function runWithOrca(context, wholeRun, name) {
+  const page = await openPage(context, context.served.url, desktop);
+  await typeSteps(page, wholeRun.steps, typedOnceHeard(page));
+  await expectRun(page, name, wholeRun.lines, wholeRun.exitCode);
+  await page.screenReader.quiet();
+  return {page, said: page.screenReader.heard()};
+}
+
 function screenReaderCases(cases) {
   const named = (name) => cases.find((c) => c.name === name);
   const wholeRun = named('WholeRun');
@@ -268,6 +297,26 @@ function screenReaderCases(cases) {
           assert.ok(Math.abs(row.height - cell) < 0.5, `the row "${row.text}" is ${row.height} px high, not ${cell}`);
         }
       });
+    }},
+    // Orca in Firefox hears each of the program's messages once, in order,
+    // the banner as its phrase: in runs of their own, each a fresh session.
+    ...[1, 2, 3].map((run) => ({name: `OrcaHearsEveryLine${run}`, engines: ['orca'], timeout: 60000,
+                               run: async (context) => {
+                                 const {said} = await runWithOrca(context, wholeRun, `OrcaHearsEveryLine${run}`);
+                                 assert.deepEqual(said.filter((text) => dialogueText.test(text)), heardWholeRun,
+                                                  `Orca said: ${JSON.stringify(said)}`);
+                               }})),
+    // After the end, Orca reads the screen back: by flat review, the
+    // window's text line by line from its top, and in browse mode, the
+    // page's from its start. Each gives the screen's lines once, in order,
+    // the banner as its phrase.
+    {name: 'OrcaReadsTheScreenBack', engines: ['orca'], timeout: 80000, run: async (context) => {
+      const {page} = await runWithOrca(context, wholeRun, 'OrcaReadsTheScreenBack');
+      const rows = rowsOf(wholeRun.lines);
+      const flat = await page.screenReader.review(['Insert+KP_Home'], 'KP_Prior', /^Yeniden başlat/);
+      assert.deepEqual(screenLines(flat), rows, `flat review said: ${JSON.stringify(flat)}`);
+      const browsed = await page.screenReader.review(['Insert+a', 'ctrl+Home'], 'Down', /^Yeniden başlat/);
+      assert.deepEqual(screenLines(browsed), rows, `browse mode said: ${JSON.stringify(browsed)}`);
     }},
   ];
 }
