@@ -110,6 +110,12 @@ elseif(NOT WIN32)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION misc)
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+    # Its Installed-Size as dpkg-gencontrol counts it, not by the sizes
+    # that this file system gives folders (cmake/cpack_deb_installed_size.cmake).
+    find_program(TARIH_DPKG_DEB dpkg-deb)
+    set(CPACK_TARIH_DPKG_DEB "${TARIH_DPKG_DEB}")
+    set(CPACK_TARIH_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_deb_installed_size.cmake)
     # The .deb's Depends comes from dpkg-shlibdeps. Without it the package
     # would claim to need nothing, so the optimised build, which is what is
     # shipped, stops here. Any other build says so when a .deb is made of
