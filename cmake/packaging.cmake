@@ -120,13 +120,19 @@ elseif(NOT WIN32)
     # would claim to need nothing, so the optimised build, which is what is
     # shipped, stops here. Any other build says so when a .deb is made of
     # it (cpack_options.cmake), not to someone who only builds the program.
+    # cpack finds the programs to give dpkg-shlibdeps with file(1).
     find_program(TARIH_DPKG_SHLIBDEPS dpkg-shlibdeps)
-    if(TARIH_DPKG_SHLIBDEPS)
+    find_program(TARIH_FILE file)
+    if(TARIH_DPKG_SHLIBDEPS AND TARIH_FILE)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     elseif(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CMAKE_CROSSCOMPILING
            AND NOT TARIH_DEB_WITHOUT_DEPENDS)
-        message(FATAL_ERROR "dpkg-shlibdeps not found: install the package dpkg-dev, "
-                            "which computes the .deb's Depends")
+        if(NOT TARIH_DPKG_SHLIBDEPS)
+            message(FATAL_ERROR "dpkg-shlibdeps not found: install the package dpkg-dev, "
+                                "which computes the .deb's Depends")
+        endif()
+        message(FATAL_ERROR "file not found: install the package file, with which cpack "
+                            "finds the programs whose libraries make the .deb's Depends")
     endif()
 endif()
 
