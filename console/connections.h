@@ -6,23 +6,14 @@
 // output each have their own connection.
 #pragma once
 
+#include "console/console_connection.h"
 #include "console/statement_kind.h"
 
-#include <array>
-#include <cstdint>
 #include <string_view>
 
 namespace console {
 
-constexpr int32_t bufferSize = 132;
 constexpr std::string_view unitName = "CON";
-
-struct ConsoleConnection {
-    std::array<char, bufferSize> buffer{};
-    int32_t position = 0;  // next byte to take or to place
-    int32_t last = -1;     // last usable byte, -1 when empty
-    bool lineOpen = false; // a record is on standard output, its line not yet ended
-};
 
 // Makes the interactive test and creates fresh connections. Writes nothing.
 void openConsoleConnections();

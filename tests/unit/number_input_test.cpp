@@ -332,7 +332,7 @@ TEST(ReadInteger, OpenLineAfterAPrompt) {
         EXPECT_FALSE(exit.has_value());
         EXPECT_EQ(value, 5);
         EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), c.output);
-        EXPECT_EQ(console::outputConnection().lineOpen, c.lineOpenAfter);
+        EXPECT_EQ(console::outputConnection().lineIsOpen(), c.lineOpenAfter);
     }
 }
 
