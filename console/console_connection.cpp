@@ -23,7 +23,8 @@ constexpr char endOfFileMark = '\x1a'; // Ctrl-Z
 // them all: the next request writes the rest, so that nothing of the line
 // is lost. A failed request ends the run for lack of space or a denied
 // access; after any other failure the bytes are lost, and the dialogue goes
-// on.
+// on. Kept out of line for bench/run's figure: inlined into each record's
+// line, it makes a rejected line take 185 user instructions in place of 173.
 [[gnu::noinline]] void writeRestOfRecord(const char* bytes, int32_t count,
                                          platform::WriteResult result) {
     for (;;) {

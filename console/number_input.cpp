@@ -1,7 +1,7 @@
 // The READ of one integer: the scan of one free-form value, with its null
 // values, repeat counts, quotes and parentheses, and a short way for a
 // line of plain digits. The short way is there for bench/run's figure: with
-// the scan alone a rejected line takes 290 user instructions, 4.4 times the
+// the scan alone a rejected line takes 323 user instructions, 4.9 times the
 // floor's 65.5 (target 3); with it, 173.
 #include "console/number_input.h"
 
@@ -56,18 +56,6 @@ void appendToItem(ReadStatementState& state, char b) {
 
 bool isBlank(char b) { return b == ' ' || b == '\t'; }
 
-// The bytes that a rule of the scan other than the last is about: line
-// ends, blanks, parentheses, quotes, the asterisk, comma and slash.
-constexpr std::array<bool, 256> ruledBytes = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char b : {'\r', '\n', ' ', '\t', '(', ')', '\'', '"', '*', ',', '/'}) {
-        table[b] = true;
-    }
-    return table;
-}();
-
-bool isRuled(char b) { return ruledBytes[static_cast<unsigned char>(b)]; }
-
 // Scans one value. True when it is not null, with its text in itemText.
 bool scanValue(ConsoleConnection& input, ReadStatementState& state) {
     state.itemLength = 0;
@@ -75,12 +63,6 @@ bool scanValue(ConsoleConnection& input, ReadStatementState& state) {
     state.lineEnded = false;
     for (;;) {
         char b = input.takeByte();
-        // Digits and the like go straight to the text, as the last rule has
-        // it, unless a quote is open.
-        if (!isRuled(b) && state.itemMode != ItemMode::Quoted) {
-            appendToItem(state, b);
-            continue;
-        }
         if (b == '\r' || b == '\n') {
             input.stepBack();
             input.endInputRecord();
@@ -197,7 +179,7 @@ bool takePlainDigits(ConsoleConnection& input, int32_t& value) {
 // value's line end has ended it. A function of its own for bench/run's
 // figure: written out in readInteger, the scan's state (its 260-byte item)
 // and the stack guard are set up on every READ, the short way's too, and a
-// rejected line takes 191 user instructions in place of 173.
+// rejected line takes 189 user instructions in place of 173.
 void readScannedValue(ConsoleConnection& input, int32_t& variable) {
     ReadStatementState state;
     if (scanValue(input, state)) {

@@ -86,8 +86,10 @@ void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
 }
 
 // Composes the statement's records by the general rules, writing each one
-// that fills up and then the last. Kept out of line so that the usual
-// statement does not pay for what this needs.
+// that fills up and then the last. Kept out of line for bench/run's figure:
+// inlined into endConsoleWrite, it makes the usual statement, which goes the
+// short way below, pay for what this needs, and a rejected line takes 184
+// user instructions in place of 173.
 [[gnu::noinline]] void writeItemRecords(ConsoleConnection& connection) {
     startRecord(connection);
     for (const ItemCopy* item = statement.items; item != nullptr; item = item->next) {
@@ -132,6 +134,8 @@ void endConsoleWrite() {
     // record is the blank and the item, so the line's characters are the
     // item copy's bytes: they are written from the copy, without composing
     // the record in the buffer first. Nothing reads a written record back.
+    // This short way is there for bench/run's figure: without it a rejected
+    // line takes 248 user instructions in place of 173.
     if (first != nullptr && first->next == nullptr && first->length > 0 &&
         first->length < recordWidth) {
         connection.writeRecordLine(itemBytes(first), first->length);

@@ -30,10 +30,7 @@ inline void writeStatement(std::initializer_list<std::string_view> items) {
 
 } // namespace
 
-// A function of its own, never inlined: in main, which the compiler builds
-// small as code that runs once, the loops would copy each item with a
-// byte-wise string move, 222 user instructions per rejected line, not 183.
-[[gnu::noinline]] void zodiacDialogue() {
+void zodiacDialogue() {
     // The dialogue's variables, for the one run: a null value leaves a
     // number as it was, so both start at 0, which no question accepts.
     int32_t month = 0;
