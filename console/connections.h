@@ -7,13 +7,8 @@
 #pragma once
 
 #include "console/console_connection.h"
-#include "console/statement_kind.h"
-
-#include <string_view>
 
 namespace console {
-
-constexpr std::string_view unitName = "CON";
 
 // Makes the interactive test and creates fresh connections. Writes nothing.
 void openConsoleConnections();
@@ -23,10 +18,5 @@ ConsoleConnection& outputConnection();
 
 // Whether standard input is a character device, as found at start-up.
 bool inputIsCharacterDevice();
-
-// The kind of the last console statement: Write from each output statement,
-// Read from each READ. Errors inside a statement are raised with it.
-StatementKind currentStatementKind();
-void setCurrentStatementKind(StatementKind kind);
 
 } // namespace console

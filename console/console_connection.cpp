@@ -3,10 +3,10 @@
 // the line end that an open line is owed.
 #include "console/console_connection.h"
 
-#include "console/connections.h"
 #include "console/error_catalogue.h"
 #include "console/raw_write.h"
 #include "console/run_time_error.h"
+#include "console/statement_kind.h"
 #include "platform/platform.h"
 
 #include <cassert>
@@ -58,6 +58,8 @@ void writeRecordCharacters(const char* bytes, int32_t count) {
 
 } // namespace
 
+ConsoleConnection::ConsoleConnection(bool inputIsDevice) : inputIsDevice_(inputIsDevice) {}
+
 // Nothing is left to take, and a record goes in from the start: what one use
 // left in the buffer is of no use to the other.
 void ConsoleConnection::empty() {
@@ -83,7 +85,7 @@ void ConsoleConnection::fillInputRecord() {
         block[n] = lineFeed;
         last_ = n;
     }
-    if (n == bufferSize && block[bufferSize - 1] != lineFeed && inputIsCharacterDevice()) {
+    if (n == bufferSize && block[bufferSize - 1] != lineFeed && inputIsDevice_) {
         raiseRunTimeError(errors::lineTooLong, currentStatementKind());
     }
     // A console line whose last character is Ctrl-Z ends the input.
@@ -114,7 +116,7 @@ void ConsoleConnection::advance(int32_t count) {
 }
 
 void ConsoleConnection::endInputRecord() {
-    if (!inputIsCharacterDevice()) {
+    if (!inputIsDevice_) {
         while (takeByte() != lineFeed) {
         }
     } else {

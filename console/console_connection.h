@@ -19,6 +19,12 @@ constexpr int32_t bufferSize = 132;
 
 class ConsoleConnection {
   public:
+    // A connection whose input, if it reads any, is a character device (a
+    // console) or not: a console hands over typed lines, a file or a pipe
+    // blocks of its stream. By default it is not.
+    ConsoleConnection() = default;
+    explicit ConsoleConnection(bool inputIsDevice);
+
     // --- Reading: blocks of standard input ---
 
     // The next byte of input. When none is left, the next block is read
@@ -77,6 +83,7 @@ class ConsoleConnection {
     int32_t position_ = 0; // the next byte to take, or where the record's next byte goes
     int32_t last_ = -1;    // the last byte to take; -1 when there is none
     bool lineOpen_ = false;
+    bool inputIsDevice_ = false; // what it reads is a console, which hands over typed lines
 };
 
 } // namespace console

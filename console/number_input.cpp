@@ -9,6 +9,7 @@
 #include "console/error_catalogue.h"
 #include "console/parse_integer.h"
 #include "console/run_time_error.h"
+#include "console/statement_kind.h"
 
 #include <algorithm>
 #include <array>

@@ -5,6 +5,7 @@
 #include "console/connections.h"
 #include "console/error_catalogue.h"
 #include "console/run_time_error.h"
+#include "console/statement_kind.h"
 #include "platform/platform.h"
 
 #include <cstring>

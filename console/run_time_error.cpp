@@ -3,11 +3,11 @@
 // memory is written the same way.
 #include "console/run_time_error.h"
 
-#include "console/connections.h"
 #include "console/error_catalogue.h"
 #include "console/exit_codes.h"
 #include "console/exit_steps.h"
 #include "console/raw_write.h"
+#include "console/statement_kind.h"
 #include "platform/platform.h"
 
 #include <array>

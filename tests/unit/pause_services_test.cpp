@@ -5,6 +5,7 @@
 #include "console/connections.h"
 #include "console/message_line.h"
 #include "console/reply_line.h"
+#include "console/statement_kind.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/support/case_names.h"
 #include "tests/support/escaped_bytes.h"
