@@ -1,5 +1,5 @@
-// The console connections and the console layer's shared state: made at
-// start-up by the interactive test, and kept for the whole run.
+// The console connections: made at start-up by the interactive test, and
+// kept for the whole run.
 #include "console/connections.h"
 
 #include "console/statement_kind.h"

@@ -1,4 +1,5 @@
-// The console connections named "CON" and the console layer's shared state.
+// The console connections named "CON": which there are, and which one input
+// and output each use.
 //
 // At an interactive console (standard input and standard output both
 // character devices) one connection serves both directions and its buffer
