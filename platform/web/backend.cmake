@@ -13,6 +13,7 @@
 set(TARIH_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../common/process_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../common/stream_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_requests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/interpreter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process.cpp
@@ -58,8 +59,8 @@ web_form(tarih_sorgu node_host.js ${TARIH_WEB_OUTPUT_DIRECTORY}
 
 # A page starts each run itself (createTarihSorgu, then start()), and the
 # program waits for a typed line without blocking the page: ASYNCIFY keeps
-# its state across tarih_host_read_line, the one call that waits.
+# its state across tarih_host_read, the one call that waits.
 web_form(tarih_sorgu_site browser_host.js ${TARIH_WEB_OUTPUT_DIRECTORY}/site
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTarihSorgu -sINVOKE_RUN=0
-    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['tarih_host_read_line']"
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['tarih_host_read']"
     -sEXPORTED_FUNCTIONS=_main "-sEXPORTED_RUNTIME_METHODS=['ccall']")
