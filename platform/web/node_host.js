@@ -7,13 +7,16 @@
 // the backend decides.
 
 mergeInto(LibraryManager.library, {
-  $TarihNode__postset: "TarihNode.fs = require('fs'); TarihNode.takeEnvironment();",
+  // The library's values are taken as they stand when the program is
+  // built; what the running system is, the postset asks at the start.
+  $TarihNode__postset: "TarihNode.fs = require('fs'); " +
+      "TarihNode.onWindows = process.platform === 'win32'; TarihNode.takeEnvironment();",
   $TarihNode__deps: ['$ENV'],
   $TarihNode: {
     fs: null,
     failure: '',      // the error code of the last call that failed
     sleeper: null,
-    onWindows: process.platform === 'win32',
+    onWindows: false,
 
     // The file type bits of a mode, as every system that Node.js runs on
     // gives them in a stat (S_IFMT and its types; Node's own isFIFO() says
@@ -58,9 +61,13 @@ mergeInto(LibraryManager.library, {
     // is neither a pipe nor a console.
     isFileStream: function(descriptor) {
       try {
-        var stream = [process.stdin, process.stdout, process.stderr][descriptor];
-        return stream instanceof TarihNode.fs.ReadStream ||
-               stream.constructor.name === 'SyncWriteStream';
+        // Only the one stream is made: Node's stream for a pipe may fail
+        // to be made under wine.
+        if (descriptor === 0) {
+          return process.stdin instanceof TarihNode.fs.ReadStream;
+        }
+        var stream = descriptor === 1 ? process.stdout : process.stderr;
+        return stream.constructor.name === 'SyncWriteStream';
       } catch (e) {
         return false;
       }
