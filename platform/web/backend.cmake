@@ -53,9 +53,12 @@ function(web_form target host directory)
 endfunction()
 
 # Node.js runs main at once, and every host call returns only when it is
-# done. The module is inside the script (Node cannot fetch it by path).
+# done. The module is inside the script (Node cannot fetch it by path), and
+# its first line, #!/usr/bin/env node, lets a system start it as a command,
+# as the npm package does.
 web_form(tarih_sorgu node_host.js ${TARIH_WEB_OUTPUT_DIRECTORY}
-    -sENVIRONMENT=node -sSINGLE_FILE=1)
+    -sENVIRONMENT=node -sSINGLE_FILE=1 "SHELL:--extern-pre-js ${web_host_directory}/node_command.js")
+set_property(TARGET tarih_sorgu APPEND PROPERTY LINK_DEPENDS ${web_host_directory}/node_command.js)
 
 # A page starts each run itself (createTarihSorgu, then start()), and the
 # program waits for a typed line without blocking the page: ASYNCIFY keeps
