@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +79,45 @@ TEST_P(NodeConsoleScreen, IsTheExpectedOne) {
     wine_console::ConsoleRun run =
         wine_console::runAtConsole(command, test.steps, wine_console::Echo::ByWinesConsole);
     wine_console::expectConsoleRun(run, test.lines, test.exitCode);
+}
+
+// Whether wine's cmd.exe runs what follows || after a goto to a label that
+// is not there, as Windows' does: npm's command shims on Windows
+// (tarih-sorgu.cmd, which npx runs) start Node.js only so.
+bool cmdRunsShims(const process_runner::TemporaryDirectory& directory) {
+    directory.writeFile("shim.cmd", "@ECHO off\r\n"
+                                    "goto #_undefined_# 2>NUL || echo ran\r\n");
+    process_runner::Command command;
+    command.argv = {"wine", "cmd.exe", "/d", "/s", "/c", "shim.cmd"};
+    command.environment = process_runner::inheritedEnvironment();
+    command.workingDirectory = directory.path();
+    command.timeout = std::chrono::seconds(30);
+    process_runner::Outcome outcome = process_runner::run(command, {});
+    return outcome.out.find("ran") != std::string::npos;
+}
+
+// npx under wine: npm's npx (TARIH_NPX_CLI, its JavaScript) run by node.exe
+// with the tarball, at wine's console, as on Windows.
+TEST(NpxUnderWine, RunsTheDialogue) {
+    process_runner::TemporaryDirectory directory;
+    if (!cmdRunsShims(directory)) {
+        GTEST_SKIP() << "wine's cmd.exe ends a batch file at a goto to a label that is not "
+                        "there, where Windows' runs what follows ||, and npm's command shim "
+                        "(tarih-sorgu.cmd), which npx runs, starts Node.js only that way";
+    }
+    const std::filesystem::path node = variable("TARIH_WINDOWS_PROGRAM");
+    process_runner::Command command = wine_console::wineCommand(
+        {node.string(), variable("TARIH_NPX_CLI"), "--yes", "--no-audit", "--cache",
+         (directory.path() / "cache").string(), "-p", variable("TARIH_NPM_TARBALL"),
+         "tarih-sorgu"});
+    std::string nodeFolder = "Z:" + node.parent_path().string();
+    std::replace(nodeFolder.begin(), nodeFolder.end(), '/', '\\');
+    command.environment["WINEPATH"] = nodeFolder;
+    command.timeout = std::chrono::seconds(60);
+    const Case& whole = console_cases::cases().front();
+    wine_console::ConsoleRun run =
+        wine_console::runAtConsole(command, whole.steps, wine_console::Echo::ByWinesConsole);
+    wine_console::expectConsoleRun(run, whole.lines, whole.exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Wine, NodeConsoleScreen,
