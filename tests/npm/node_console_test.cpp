@@ -106,10 +106,10 @@ TEST(NpxUnderWine, RunsTheDialogue) {
                         "(tarih-sorgu.cmd), which npx runs, starts Node.js only that way";
     }
     const std::filesystem::path node = variable("TARIH_WINDOWS_PROGRAM");
-    process_runner::Command command = wine_console::wineCommand(
-        {node.string(), variable("TARIH_NPX_CLI"), "--yes", "--no-audit", "--cache",
-         (directory.path() / "cache").string(), "-p", variable("TARIH_NPM_TARBALL"),
-         "tarih-sorgu"});
+    process_runner::Command command =
+        wine_console::wineCommand({node.string(), variable("TARIH_NPX_CLI"), "--yes", "--no-audit",
+                                   "--cache", (directory.path() / "cache").string(), "-p",
+                                   variable("TARIH_NPM_TARBALL"), "tarih-sorgu"});
     std::string nodeFolder = "Z:" + node.parent_path().string();
     std::replace(nodeFolder.begin(), nodeFolder.end(), '/', '\\');
     command.environment["WINEPATH"] = nodeFolder;
