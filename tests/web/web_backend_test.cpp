@@ -154,16 +154,13 @@ TEST_P(FailedRead, IsTheEndOfInputOrAFailure) {
 }
 
 const ReadCase readCases[] = {
-    // Windows: a pipe whose writer has closed (ERROR_BROKEN_PIPE), as older
-    // builds of Node.js give it.
-    {"PipeClosedOnWindows", "EOF", 0},
-    {"PipeGone", "EPIPE", 0},
-    {"InputOutputError", "EIO", -1},
-    {"IsADirectory", "EISDIR", -1},
-    {"BadDescriptor", "EBADF", -1},
+    {"PipeClosedOnWindows", "EOF", 0}, // ERROR_BROKEN_PIPE, as Node.js before 22 gives it
+    {"PipeGone", "EPIPE", 0},          // a reader of a pipe whose writer has gone, on some systems
+    {"InputOutputError", "EIO", -1},   // and failed reads
+    {"IsADirectory", "EISDIR", -1},    // of a directory
+    {"BadDescriptor", "EBADF", -1},    // of no open descriptor
 };
 
-INSTANTIATE_TEST_SUITE_P(Reads, FailedRead, testing::ValuesIn(readCases),
-                         testing_support::byName);
+INSTANTIATE_TEST_SUITE_P(Reads, FailedRead, testing::ValuesIn(readCases), testing_support::byName);
 
 } // namespace
