@@ -154,7 +154,7 @@ TEST_P(FailedRead, IsTheEndOfInputOrAFailure) {
 }
 
 const ReadCase readCases[] = {
-    {"PipeClosedOnWindows", "EOF", 0}, // ERROR_BROKEN_PIPE, as Node.js before 22 gives it
+    {"PipeClosedOnWindows", "EOF", 0}, // ERROR_BROKEN_PIPE, as earlier builds of Node.js give it
     {"PipeGone", "EPIPE", 0},          // a reader of a pipe whose writer has gone, on some systems
     {"InputOutputError", "EIO", -1},   // and failed reads
     {"IsADirectory", "EISDIR", -1},    // of a directory
