@@ -49,7 +49,9 @@
   const status = document.getElementById('status');
   const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
-  const reader = new ScreenReaderLines(document.getElementById('reader'), terminal);
+  // The page's own live notes are said with the program's lines.
+  const reader = new ScreenReaderLines(document.getElementById('reader'), terminal,
+                                       [status, commandNote]);
 
   // The run that takes keys now, or null once it has ended.
   let run = null;

@@ -30,6 +30,7 @@ const engines = require('./engines.js');
 const {timeout, site, runCase, expectCommandNotes} = require('./page_checks.js');
 const {pageCases} = require('./page_cases.js');
 const {phoneKeyboardCases} = require('./phone_keyboard_cases.js');
+const {screenReaderCases} = require('./screen_reader_cases.js');
 
 function dialogueCases() {
   const file = process.env.TARIH_WEB_CASES;
@@ -46,7 +47,7 @@ function allCases() {
     const page = await runCase(context, c, context.served);
     await expectCommandNotes(page, c.commandNotRun);
   }}));
-  return [...dialogue, ...pageCases(cases), ...phoneKeyboardCases(cases)]
+  return [...dialogue, ...pageCases(cases), ...screenReaderCases(cases), ...phoneKeyboardCases(cases)]
     .map((c) => ({engines: engines.everyday, ...c}));
 }
 
@@ -100,6 +101,6 @@ if (process.argv.includes('--list-cases')) {
     context.server?.close();
   });
   for (const c of cases) {
-    test(`${engine}.${c.name}`, {timeout: 3 * timeout}, () => c.run(context));
+    test(`${engine}.${c.name}`, {timeout: c.timeout ?? 3 * timeout}, () => c.run(context));
   }
 }

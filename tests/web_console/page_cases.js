@@ -324,26 +324,6 @@ function pageCases(cases) {
       await page.pressKeys('\x03');
       await expectRun(page, 'CtrlCOnAMacStops', named('CtrlCAtDay').lines, 130);
     }},
-    // A screen reader hears the banner as one phrase, the questions and
-    // the result, from the page's own live region; the terminal's is quiet.
-    {name: 'ScreenReaderHearsTheRun', run: async (context) => {
-      const page = await openPage(context, context.served.url, desktop);
-      await browser.waitForScreen(page, wholeRun.steps[0].shown, 0, timeout);
-      await expectAccessible(page, 'ScreenReaderHearsTheRun');
-      await typeSteps(page, wholeRun.steps);
-      await expectRun(page, 'ScreenReaderHearsTheRun', wholeRun.lines, wholeRun.exitCode);
-      await expectAccessible(page, 'ScreenReaderHearsTheRun');
-      const heard = await page.evaluate(() => ({
-        lines: Array.from(document.querySelectorAll('#reader p'), (p) => p.textContent),
-        live: document.getElementById('reader').getAttribute('aria-live'),
-        terminal: document.querySelector('.xterm .live-region').getAttribute('aria-live'),
-      }));
-      assert.equal(heard.live, 'polite');
-      assert.equal(heard.terminal, 'off');
-      assert.deepEqual(heard.lines, ['Yıldızlarla çizilmiş başlık: Velro Tanabek',
-                                     ...wholeRun.lines.slice(8).filter((line) => /[A-Za-z]/.test(line) &&
-                                                                        !/^\d+$/.test(line))]);
-    }},
     // Everything in one file, which no server serves: it asks for nothing else.
     {name: 'SelfContainedPageFromDisk', run: async (context) => {
       const file = path.join(site(), 'tarih_sorgu.html');
