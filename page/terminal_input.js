@@ -137,7 +137,9 @@
         refuse();
         return;
       }
-      note.hidden = true;
+      if (!note.hidden) {
+        note.hidden = true;
+      }
       if (!composing) {
         giveLine();
       }
