@@ -50,13 +50,20 @@
   const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
   const reader = new ScreenReaderLines(document.getElementById('reader'), terminal);
+  const keyRow = document.getElementById('keys');
+  // The key row takes keys while a run does, and is out of the way (and
+  // of Tab's) when none does.
+  const keysTaken = (taken) => {
+    for (const key of keyRow.querySelectorAll('button')) {
+      key.disabled = !taken;
+    }
+  };
 
   // The run that takes keys now, or null once it has ended.
   let run = null;
   const send = (data) => { if (run) run.discipline.key(data); };
   terminal.onData(send);
-  attachInput(terminal, {send, running: () => run !== null,
-                         keyRow: document.getElementById('keys')});
+  attachInput(terminal, {send, running: () => run !== null, keyRow});
 
   function setStatus(text, state, code) {
     status.textContent = text;
@@ -82,6 +89,7 @@
       return;
     }
     run = null;
+    keysTaken(false);
     current.discipline.close();
     await shown();
     setStatus(text, 'ended', code);
@@ -123,9 +131,11 @@
       columns,
     });
     run = current;
+    keysTaken(true);
     terminal.focus();
     if (typeof createTarihSorgu !== 'function') {
       run = null;
+      keysTaken(false);
       failed(null, 'tarih_sorgu.js: createTarihSorgu is not defined');
       return;
     }
@@ -154,6 +164,7 @@
       });
     } catch (error) {
       run = null;
+      keysTaken(false);
       // From disk a browser does not fetch the module beside the page; the
       // page in one file carries it.
       const fromDisk = location.protocol === 'file:' && !window.tarihSorguWasm;
@@ -171,6 +182,7 @@
       await ended(current, `${how} Çıkış kodu: ${code}.`, code);
     } catch (error) {
       run = null;
+      keysTaken(false);
       current.discipline.close();
       failed('run', String(error && error.stack ? error.stack : error));
     }

@@ -468,4 +468,4 @@ function pageCases(cases) {
   ];
 }
 
-module.exports = {pageCases};
+module.exports = {pageCases, focused, tap};
