@@ -4,7 +4,10 @@
 // nothing else: neither the terminal (xterm.js) nor the program's module
 // may have loaded, or parsed, in this browser. So it is written in the
 // syntax that every browser parses, and it tells itself, once the page has
-// loaded, whether page.js has started the page.
+// loaded, whether page.js has started the page. It is the one script that
+// the page waits for (in its head): a browser may tell of a script that
+// failed to load as soon as its request fails, before a deferred script
+// would have run.
 //
 //   tarihStartFailed(kind, technical)   kind: 'load', 'engine', 'disk', 'run',
 //                                       or null to tell it from what failed
