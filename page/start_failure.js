@@ -14,38 +14,57 @@
 (function () {
   'use strict';
 
-  var sentences = {
-    load: 'Program başlatılamadı: sayfanın bir parçası yüklenemedi. Sayfayı yeniden ' +
-          'yükleyin; olmazsa başka bir tarayıcı deneyin ya da tek dosyalık ' +
-          'tarih_sorgu.html sayfasını kullanın.',
-    engine: 'Program başlatılamadı: bu tarayıcı sayfanın kodunu çalıştıramıyor. Başka ' +
-            'ya da daha yeni bir tarayıcı deneyin.',
-    disk: 'Program başlatılamadı: diskten açılan bu sayfa programı yükleyemez. Sayfayı ' +
-          'bir web sunucusundan açın ya da tek dosyalık tarih_sorgu.html sayfasını kullanın.',
-    run: 'Program beklenmedik bir hatayla durdu. Sayfayı yeniden yükleyin; olmazsa başka ' +
-         'bir tarayıcı deneyin.'
-  };
+  // The page in one file has every script inside it. It has no file to
+  // miss, and it is the page that the other one would send the user to.
+  function inOneFile() {
+    return !document.querySelector('script[src]');
+  }
+
+  function sentence(kind) {
+    var elsewhere = inOneFile() ? '' : ' ya da tek dosyalık tarih_sorgu.html sayfasını kullanın';
+    if (kind === 'engine') {
+      return 'Program başlatılamadı: bu tarayıcı sayfanın kodunu çalıştıramıyor. Başka ya da ' +
+             'daha yeni bir tarayıcı deneyin.';
+    }
+    if (kind === 'disk') {
+      return 'Program başlatılamadı: diskten açılan bu sayfa programı yükleyemez. Sayfayı bir ' +
+             'web sunucusundan açın' + elsewhere + '.';
+    }
+    if (kind === 'run') {
+      return 'Program beklenmedik bir hatayla durdu. Sayfayı yeniden yükleyin; olmazsa başka ' +
+             'bir tarayıcı deneyin.';
+    }
+    return 'Program başlatılamadı: sayfanın bir parçası yüklenemedi. Sayfayı yeniden yükleyin; ' +
+           'olmazsa başka bir tarayıcı deneyin' + elsewhere + '.';
+  }
 
   // What went wrong on the way, as the browser said it.
   var problems = [];
-  var notParsed = false;
+  var missing = false;
+  var thrown = false;
   var shown = false;
 
   // A script that does not load fires an error at its element, which only
-  // a listener that captures sees; one that does not parse fires one at
-  // the window.
+  // a listener that captures sees. One that does not parse, or throws,
+  // fires one at the window: from disk some engines tell it only as
+  // "Script error.", with no message of its own.
   window.addEventListener('error', function (event) {
     var target = event.target;
     if (target && target.tagName === 'SCRIPT') {
+      missing = true;
       problems.push('not loaded: ' + target.src);
     } else if (event.message) {
-      if (event.error instanceof SyntaxError || /SyntaxError/.test(event.message)) {
-        notParsed = true;
-      }
+      thrown = true;
       problems.push(event.message + (event.filename ? ' (' + event.filename + ':' +
                                      event.lineno + ')' : ''));
     }
   }, true);
+
+  // A part that did not load may come the next time; a script that this
+  // engine cannot run will not.
+  function kindOf(kind) {
+    return kind || (missing || !thrown ? 'load' : 'engine');
+  }
 
   function show(kind, technical) {
     if (shown) {
@@ -53,7 +72,7 @@
     }
     shown = true;
     var status = document.getElementById('status');
-    status.textContent = sentences[kind || (notParsed ? 'engine' : 'load')];
+    status.textContent = sentence(kindOf(kind));
     status.setAttribute('data-state', 'failed');
     status.removeAttribute('data-exit-code');
     var text = [].concat(problems, technical ? [technical] : []).join('\n');

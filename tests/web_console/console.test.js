@@ -29,6 +29,7 @@ const {serveSite} = require('./browser.js');
 const engines = require('./engines.js');
 const {timeout, site, runCase, expectCommandNotes} = require('./page_checks.js');
 const {pageCases} = require('./page_cases.js');
+const {startFailureCases} = require('./start_failure_cases.js');
 const {pageLayoutCases} = require('./page_layout_cases.js');
 
 function dialogueCases() {
@@ -46,7 +47,7 @@ function allCases() {
     const page = await runCase(context, c, context.served);
     await expectCommandNotes(page, c.commandNotRun);
   }}));
-  return [...dialogue, ...pageCases(cases), ...pageLayoutCases(cases)]
+  return [...dialogue, ...pageCases(cases), ...startFailureCases(cases), ...pageLayoutCases(cases)]
       .map((c) => ({engines: engines.everyday, ...c}));
 }
 

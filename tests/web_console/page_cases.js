@@ -127,6 +127,18 @@ async function tap(page, selector) {
   await page.puppeteer.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 }
 
+// Whether the engine parses class static blocks, which xterm.js uses: run
+// in a page of no content policy of its own.
+function hasStaticBlocks(page) {
+  return page.evaluate(() => {
+    try {
+      return typeof new Function('class A { static { this.a = 1; } } return A;')() === 'function';
+    } catch {
+      return false;
+    }
+  });
+}
+
 function pageCases(cases) {
   const named = (name) => cases.find((c) => c.name === name);
   const wholeRun = named('WholeRun');
@@ -266,13 +278,7 @@ function pageCases(cases) {
     // that has them runs the dialogue.
     {name: 'OldEngineSaysSo', engines: ['wpe'], run: async (context) => {
       const page = await openPage(context, 'data:text/html,<p>', desktop);
-      const staticBlocks = await page.evaluate(() => {
-        try {
-          return typeof new Function('class A { static { this.a = 1; } } return A;')() === 'function';
-        } catch {
-          return false;
-        }
-      });
+      const staticBlocks = await hasStaticBlocks(page);
       await page.goto(context.served.url);
       if (staticBlocks) {
         await typeSteps(page, wholeRun.steps);
@@ -472,4 +478,4 @@ function pageCases(cases) {
   ];
 }
 
-module.exports = {pageCases, focused, tap};
+module.exports = {pageCases, focused, tap, hasStaticBlocks, engineTooOld};
