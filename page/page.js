@@ -97,6 +97,18 @@
     restart.scrollIntoView({block: 'nearest'});
   }
 
+  // A start that failed, or a run that broke: the terminal shows no cursor
+  // and takes neither the focus nor keys, and the page says why, with a
+  // button that tries again (`retry`, or the page loaded again) where that
+  // can help.
+  function notStarted(kind, technical, retry) {
+    run = null;
+    keysTaken(false);
+    terminal.blur();
+    terminal.textarea.disabled = true;
+    terminal.write('\x1b[?25l', () => failed(kind, technical, retry));
+  }
+
   // The command that a console would have run at the pause, named outside
   // the terminal. Its bytes are the typed line's, which are ASCII.
   function commandNotRun(bytes) {
@@ -114,6 +126,7 @@
     commandNote.hidden = true;
     commandNote.textContent = '';
     terminal.reset();
+    terminal.textarea.disabled = false;
     reader.clear();
     setStatus('Program yükleniyor.', 'loading');
     const current = {program: null, interrupted: false};
@@ -133,10 +146,10 @@
     run = current;
     keysTaken(true);
     terminal.focus();
+    // The program's script, which did not load with the page, comes with
+    // the page loaded again.
     if (typeof createTarihSorgu !== 'function') {
-      run = null;
-      keysTaken(false);
-      failed(null, 'tarih_sorgu.js: createTarihSorgu is not defined');
+      notStarted(null, 'tarih_sorgu.js: createTarihSorgu is not defined');
       return;
     }
     const lines = current.discipline;
@@ -163,12 +176,10 @@
         },
       });
     } catch (error) {
-      run = null;
-      keysTaken(false);
-      // From disk a browser does not fetch the module beside the page; the
+      // From disk a browser may not fetch the module beside the page; the
       // page in one file carries it.
       const fromDisk = location.protocol === 'file:' && !window.tarihSorguWasm;
-      failed(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error));
+      notStarted(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error), start);
       return;
     }
     if (run !== current) {
@@ -181,10 +192,8 @@
       const how = current.interrupted ? 'Program Ctrl-C ile durduruldu.' : 'Program bitti.';
       await ended(current, `${how} Çıkış kodu: ${code}.`, code);
     } catch (error) {
-      run = null;
-      keysTaken(false);
       current.discipline.close();
-      failed('run', String(error && error.stack ? error.stack : error));
+      notStarted('run', String(error && error.stack ? error.stack : error), start);
     }
   }
 

@@ -21,7 +21,7 @@ const {timeout, site, desktop, phone, openPage, requestsOf, expectNoErrors, type
 const chromium = ['chromium'];
 
 // The sentences of a start that fails.
-const partMissing = /^Program başlatılamadı: sayfanın bir parçası yüklenemedi\. Sayfayı yeniden yükleyin; olmazsa başka bir tarayıcı deneyin ya da tek dosyalık tarih_sorgu\.html sayfasını kullanın\.$/;
+const partMissing = /^Program başlatılamadı: sayfanın bir parçası yüklenemedi\. Yeniden deneyin; olmazsa başka bir tarayıcı deneyin ya da tek dosyalık tarih_sorgu\.html sayfasını kullanın\.$/;
 const engineTooOld = /^Program başlatılamadı: bu tarayıcı sayfanın kodunu çalıştıramıyor\. Başka ya da daha yeni bir tarayıcı deneyin\.$/;
 const fromDisk = /^Program başlatılamadı: diskten açılan bu sayfa programı yükleyemez\. Sayfayı bir web sunucusundan açın ya da tek dosyalık tarih_sorgu\.html sayfasını kullanın\.$/;
 
@@ -51,7 +51,8 @@ function inView(page, selector) {
 }
 
 // The site served with some of its files changed: each name mapped to its
-// new text, or to null for a file that is missing.
+// new text, or to null for a file that is missing. The served folder is
+// `folder`.
 async function siteWith(changes) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'site-'));
   for (const name of fs.readdirSync(site())) {
@@ -61,7 +62,7 @@ async function siteWith(changes) {
       fs.writeFileSync(path.join(folder, name), changes[name]);
     }
   }
-  return serveSite(folder);
+  return {...(await serveSite(folder)), folder};
 }
 
 // The page opened from a site with a file changed cannot start: it says so
@@ -478,4 +479,4 @@ function pageCases(cases) {
   ];
 }
 
-module.exports = {pageCases, focused, tap, hasStaticBlocks, engineTooOld};
+module.exports = {pageCases, siteWith, focused, tap, hasStaticBlocks, partMissing, engineTooOld};
