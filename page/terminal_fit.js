@@ -9,6 +9,8 @@
 (function (global) {
   'use strict';
 
+  // page.css holds the terminal's height from the first paint with the
+  // same sizes.
   const smallest = 10;
   const largest = 16;
   const readable = 12;
