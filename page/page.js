@@ -39,14 +39,14 @@
     theme: {background: '#000000', foreground: '#d0d0d0'},
   });
   const screen = document.getElementById('screen');
+  const status = document.getElementById('status');
   terminal.open(document.getElementById('terminal'));
-  fitTerminal(terminal, screen, columns);
+  const view = fitTerminal(terminal, screen, columns, status);
   // A tap or a click anywhere on the screen gives the terminal the focus,
   // and with it a phone's keyboard.
   screen.addEventListener('click', () => terminal.focus());
   screen.addEventListener('touchend', () => terminal.focus());
 
-  const status = document.getElementById('status');
   const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
   const reader = new ScreenReaderLines(document.getElementById('reader'), terminal);
@@ -94,7 +94,7 @@
     await shown();
     setStatus(text, 'ended', code);
     restart.hidden = false;
-    restart.scrollIntoView({block: 'nearest'});
+    view.reveal(restart);
   }
 
   // A start that failed, or a run that broke: the terminal shows no cursor

@@ -1,10 +1,13 @@
 // The page's cases of where things stand, besides page_cases.js's: the key
-// row after a run (out of Tab's way, and taking no keys), and nothing below
-// the terminal moving when the terminal comes.
+// row after a run (out of Tab's way, and taking no keys), nothing below the
+// terminal moving when the terminal comes, and, on a phone with its
+// on-screen keyboard up, the cursor's row and the status in what the
+// screen shows, in portrait and in landscape.
 'use strict';
 
 const assert = require('node:assert/strict');
 const browser = require('./page_state.js');
+const {holdFiles} = require('./held_files.js');
 const {timeout, desktop, phone, openPage, typeSteps, settled, withScreenshot, expectRun,
        expectScreen} = require('./page_checks.js');
 const {siteWith, focused, tap} = require('./page_cases.js');
@@ -35,6 +38,65 @@ const sizes = [
   {name: 'Desktop', viewport: desktop},
   {name: 'NarrowWindow', viewport: {width: 700, height: 600}},
   {name: 'BannerWindow', viewport: {width: 520, height: 700}},
+];
+
+// Installed before the page's scripts: an on-screen keyboard as a phone's
+// browser tells of it. The visual viewport loses the keyboard's height at
+// the bottom of the layout viewport, which keeps its size, and tells of the
+// change by a resize. showKeyboard(height) puts it up, or down with 0.
+function fakeKeyboard() {
+  const view = new EventTarget();
+  let keyboard = 0;
+  Object.defineProperties(view, {
+    width: {get: () => document.documentElement.clientWidth},
+    height: {get: () => window.innerHeight - keyboard},
+    offsetLeft: {get: () => 0},
+    offsetTop: {get: () => 0},
+    pageLeft: {get: () => window.scrollX},
+    pageTop: {get: () => window.scrollY},
+    scale: {get: () => 1},
+  });
+  Object.defineProperty(window, 'visualViewport', {configurable: true, get: () => view});
+  window.showKeyboard = (height) => {
+    keyboard = height;
+    view.dispatchEvent(new Event('resize'));
+  };
+}
+
+// What the screen shows above the keyboard, and where the status and the
+// cursor's row stand, in the same coordinates.
+function seenAboveTheKeyboard(page) {
+  return page.evaluate(() => {
+    const view = window.visualViewport;
+    const place = (box) => [box.top, box.bottom].map((y) => Math.round(y * 10) / 10);
+    const seen = {view: place({top: view.offsetTop, bottom: view.offsetTop + view.height}),
+                  status: place(document.getElementById('status').getBoundingClientRect()),
+                  restart: place(document.getElementById('restart').getBoundingClientRect())};
+    const terminal = window.tarihPage.terminal;
+    const rows = terminal.element.getBoundingClientRect();
+    const height = rows.height / terminal.rows;
+    const top = rows.top + terminal.buffer.active.cursorY * height;
+    seen.cursorRow = place({top, bottom: top + height});
+    return seen;
+  });
+}
+
+function within(inner, outer) {
+  return inner[0] >= outer[0] - 1 && inner[1] <= outer[1] + 1;
+}
+
+// The status and the cursor's row are seen, the row not behind the status.
+function expectSeen(seen, what) {
+  assert.ok(within(seen.status, seen.view), `${what}: the status at ${seen.status}, the screen shows ${seen.view}`);
+  assert.ok(within(seen.cursorRow, [seen.view[0], Math.min(seen.view[1], seen.status[0])]),
+            `${what}: the cursor's row at ${seen.cursorRow}, the screen shows ${seen.view}, the status at ${seen.status}`);
+}
+
+// The keyboards of a phone, each the height of a common one.
+const keyboards = [
+  {name: 'Portrait', viewport: phone, keyboard: 290},
+  {name: 'Landscape', viewport: landscape, keyboard: 200},
+  {name: 'LandscapeWithNoKeyboard', viewport: landscape, keyboard: 0},
 ];
 
 function pageLayoutCases(cases) {
@@ -85,6 +147,37 @@ function pageLayoutCases(cases) {
             }));
             assert.deepEqual(shifts, [], 'layout shifts');
           }
+        });
+      }})),
+    // A phone with its keyboard up while the program loads, then through a
+    // whole run: the status and the cursor's row are seen above the
+    // keyboard at each question, and so is the button at the end.
+    ...keyboards.map(({name, viewport, keyboard}) => ({name: `AboveTheKeyboard${name}`, engines: chromium,
+      run: async (context) => {
+        const front = await holdFiles(context.served.origin, /\.wasm$/);
+        context.closeAfter(front);
+        const page = await openPage(context, `${front.origin}/index.html`, viewport,
+                                    {beforeLoad: (p) => p.puppeteer.evaluateOnNewDocument(fakeKeyboard)});
+        await front.held();
+        // A tap on the terminal, which puts the keyboard up.
+        const box = await (await page.puppeteer.$('#screen')).boundingBox();
+        await page.puppeteer.touchscreen.tap(box.x + box.width / 2, box.y + 20);
+        await page.evaluate((height) => window.showKeyboard(height), keyboard);
+        await settled(page);
+        await withScreenshot(page, `AboveTheKeyboard${name}`, async () => {
+          assert.equal((await browser.statusOfPage(page)).text, 'Program yükleniyor.');
+          expectSeen(await seenAboveTheKeyboard(page), 'while the program loads');
+          front.release();
+          await typeSteps(page, wholeRun.steps, async (keys) => {
+            await settled(page);
+            expectSeen(await seenAboveTheKeyboard(page), `before ${JSON.stringify(keys)}`);
+            await page.pressKeys(keys);
+          });
+        });
+        await expectRun(page, `AboveTheKeyboard${name}`, wholeRun.lines, wholeRun.exitCode);
+        await withScreenshot(page, `AboveTheKeyboard${name}`, async () => {
+          const seen = await seenAboveTheKeyboard(page);
+          assert.ok(within(seen.restart, seen.view), `the button at ${seen.restart}, the screen shows ${seen.view}`);
         });
       }})),
   ];
