@@ -368,10 +368,16 @@ function pageCases(cases) {
       expectNoErrors(page);
     }},
     // index.html from disk: Chromium and WebKit fetch no module beside it,
-    // and the page says where to open it instead. (Firefox does fetch it.)
-    {name: 'PageInPiecesFromDiskSaysWhy', engines: ['chromium', 'webkit'], run: async (context) => {
+    // and the page says where to open it instead; Firefox fetches it, and
+    // runs the program.
+    {name: 'PageInPiecesFromDisk', run: async (context) => {
       const url = pathToFileURL(path.join(site(), 'index.html')).href;
       const page = await openPage(context, url, desktop);
+      if (page.engine === 'firefox') {
+        await typeSteps(page, wholeRun.steps);
+        await expectRun(page, 'PageInPiecesFromDisk', wholeRun.lines, wholeRun.exitCode);
+        return;
+      }
       const status = await browser.waitForEnd(page, timeout);
       assert.equal(status.state, 'failed');
       assert.equal(status.exitCode, null, 'no run, so no exit code');
