@@ -31,6 +31,8 @@ const {timeout, site, runCase, expectCommandNotes} = require('./page_checks.js')
 const {pageCases} = require('./page_cases.js');
 const {phoneKeyboardCases} = require('./phone_keyboard_cases.js');
 const {screenReaderCases} = require('./screen_reader_cases.js');
+const {startFailureCases} = require('./start_failure_cases.js');
+const {pageLayoutCases} = require('./page_layout_cases.js');
 
 function dialogueCases() {
   const file = process.env.TARIH_WEB_CASES;
@@ -47,8 +49,9 @@ function allCases() {
     const page = await runCase(context, c, context.served);
     await expectCommandNotes(page, c.commandNotRun);
   }}));
-  return [...dialogue, ...pageCases(cases), ...screenReaderCases(cases), ...phoneKeyboardCases(cases)]
-    .map((c) => ({engines: engines.everyday, ...c}));
+  return [...dialogue, ...pageCases(cases), ...screenReaderCases(cases), ...startFailureCases(cases),
+          ...pageLayoutCases(cases), ...phoneKeyboardCases(cases)]
+      .map((c) => ({engines: engines.everyday, ...c}));
 }
 
 // The browser's profile and its other files in a folder of the case's own,
