@@ -11,7 +11,9 @@
 # <site> is TARIH_WEB_SITE (by default site/ in the build folder). The npm
 # packages are installed with `npm ci` into npm/ in the build folder, so that
 # the source tree stays as it is; the browser tests take puppeteer-core from
-# there. Then the browser tests (tests/web_console) are added.
+# there. The steps that make a file of the site from others (xterm.js from
+# its package, the page in one file) are node scripts in web_site/ beside
+# this file. Then the browser tests (tests/web_console) are added.
 set(TARIH_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web page's site is made")
 if(NOT TARIH_WEB_PROGRAM_TARGET)
     set(TARIH_WEB_PROGRAM_TARGET tarih_web)
@@ -44,6 +46,7 @@ add_custom_command(OUTPUT ${npm_installed}
     VERBATIM)
 
 set(page_directory ${PROJECT_SOURCE_DIR}/page)
+set(site_steps ${PROJECT_SOURCE_DIR}/cmake/web_site)
 set(page_files index.html page.css page.js start_failure.js line_discipline.js terminal_fit.js
     terminal_input.js screen_reader.js)
 set(xterm_directory ${TARIH_NPM_DIRECTORY}/node_modules/@xterm/xterm)
@@ -58,17 +61,17 @@ endforeach()
 # xterm.js without the name of its source map, which the site leaves out.
 add_custom_command(OUTPUT ${TARIH_WEB_SITE}/xterm.js ${TARIH_WEB_SITE}/xterm.css
                           ${TARIH_WEB_SITE}/xterm.LICENSE.txt
-    COMMAND ${TARIH_NODE} ${page_directory}/copy_xterm.js ${xterm_directory} ${TARIH_WEB_SITE}
-    DEPENDS ${npm_installed} ${page_directory}/copy_xterm.js
+    COMMAND ${TARIH_NODE} ${site_steps}/copy_xterm.js ${xterm_directory} ${TARIH_WEB_SITE}
+    DEPENDS ${npm_installed} ${site_steps}/copy_xterm.js
     VERBATIM)
 list(APPEND site_files ${TARIH_WEB_SITE}/xterm.js ${TARIH_WEB_SITE}/xterm.css
      ${TARIH_WEB_SITE}/xterm.LICENSE.txt)
 
 set(program_files ${TARIH_WEB_SITE}/tarih_sorgu.js ${TARIH_WEB_SITE}/tarih_sorgu.wasm)
 add_custom_command(OUTPUT ${TARIH_WEB_SITE}/tarih_sorgu.html
-    COMMAND ${TARIH_NODE} ${page_directory}/single_page.js ${TARIH_WEB_SITE}
+    COMMAND ${TARIH_NODE} ${site_steps}/single_page.js ${TARIH_WEB_SITE}
             ${TARIH_WEB_SITE}/tarih_sorgu.html
-    DEPENDS ${site_files} ${program_files} ${page_directory}/single_page.js
+    DEPENDS ${site_files} ${program_files} ${site_steps}/single_page.js
             ${TARIH_WEB_PROGRAM_TARGET}
     VERBATIM)
 add_custom_target(web_site ALL DEPENDS ${site_files} ${TARIH_WEB_SITE}/tarih_sorgu.html)
