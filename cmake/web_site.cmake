@@ -48,7 +48,7 @@ add_custom_command(OUTPUT ${npm_installed}
 set(page_directory ${PROJECT_SOURCE_DIR}/page)
 set(site_steps ${PROJECT_SOURCE_DIR}/cmake/web_site)
 set(page_files index.html page.css page.js start_failure.js line_discipline.js terminal_fit.js
-    terminal_input.js screen_reader.js)
+    terminal_input.js screen_reader.js program_module.js)
 set(xterm_directory ${TARIH_NPM_DIRECTORY}/node_modules/@xterm/xterm)
 set(site_files)
 foreach(file IN LISTS page_files)
