@@ -176,7 +176,13 @@
     }
   }
 
-  restart.addEventListener('click', () => { start(); });
+  // A new version of the site, ready, starts in place of the next run
+  // (web_app.js).
+  restart.addEventListener('click', () => {
+    if (!(window.tarihApp && window.tarihApp.applyUpdate())) {
+      start();
+    }
+  });
   window.tarihPage = {terminal, start};
   start();
 })();
