@@ -115,7 +115,9 @@ function recordViolations() {
 const watchPolicy = {beforeLoad: (page) => page.puppeteer.evaluateOnNewDocument(recordViolations)};
 
 // Each icon in the manifest and the touch icon, as the page decodes them:
-// its size, and whether its corners are clear.
+// its size, whether its corners are clear, and how many of its pixels
+// outside the central circle of 80 %, which a phone keeps of a maskable
+// icon, differ from its corner.
 function iconsOf(page) {
   return page.evaluate(async () => {
     const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
@@ -132,8 +134,20 @@ function iconsOf(page) {
       canvas.height = image.naturalHeight;
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
-      seen.push({...icon, size: `${image.naturalWidth}x${image.naturalHeight}`,
-                 cornerAlpha: context.getImageData(0, 0, 1, 1).data[3]});
+      const {width, height, data} = context.getImageData(0, 0, canvas.width, canvas.height);
+      let drawnOutside = 0;
+      for (let y = 0; y < height; ++y) {
+        for (let x = 0; x < width; ++x) {
+          const at = 4 * (y * width + x);
+          const outside = Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2) > 0.4 * width;
+          // (Where the drawing's rounded corners meet the background that
+          // fills them, its colour is blended again: a level or two off.)
+          if (outside && [0, 1, 2, 3].some((i) => Math.abs(data[at + i] - data[i]) > 2)) {
+            ++drawnOutside;
+          }
+        }
+      }
+      seen.push({...icon, size: `${width}x${height}`, cornerAlpha: data[3], drawnOutside});
     }
     return {manifest, icons: seen};
   });
@@ -190,8 +204,12 @@ function appCases(cases) {
         assert.equal(seen.manifest.display, 'standalone');
         for (const icon of seen.icons) {
           assert.equal(icon.size, icon.sizes, `${icon.src} is ${icon.size}, not ${icon.sizes}`);
-          // One a phone cuts to its own shape, or iOS fills, has no clear corner.
+          // One a phone cuts to its own shape, or iOS fills, has no clear
+          // corner, and its drawing inside the circle a phone keeps.
           assert.equal(icon.cornerAlpha === 255, icon.purpose !== 'any', `${icon.src}'s corner`);
+          if (icon.purpose === 'maskable') {
+            assert.equal(icon.drawnOutside, 0, `${icon.src} is drawn outside the circle a phone keeps`);
+          }
         }
         assert.deepEqual(seen.icons.map((icon) => `${icon.sizes} ${icon.purpose}`),
                          ['192x192 any', '512x512 any', '512x512 maskable', '180x180 apple-touch-icon']);
