@@ -125,7 +125,8 @@ add_custom_command(OUTPUT ${TARIH_WEB_SITE}/tarih_sorgu.html
     DEPENDS ${site_files} ${program_files} ${site_steps}/single_page.js
             ${TARIH_WEB_PROGRAM_TARGET}
     VERBATIM)
-# The worker, named for this build by the bytes of every file it keeps.
+# The worker, named for this build by its own code and the bytes of every
+# file it keeps.
 set(site_worker ${TARIH_WEB_SITE}/service_worker.js)
 add_custom_command(OUTPUT ${site_worker}
     COMMAND ${TARIH_NODE} ${site_steps}/site_worker.js ${TARIH_WEB_SITE}
