@@ -253,9 +253,11 @@ function appCases(cases) {
       await run(page, 'OfflineRestartAndReload');
       assert.deepEqual(await page.evaluate(async (files) => {
         const missing = [];
+        // Each read to its end: a body left unread would be cut, with an
+        // error, when the page goes.
         for (const file of files) {
           const answer = await fetch(file).catch(() => null);
-          if (!answer || !answer.ok) {
+          if (!answer || !answer.ok || (await answer.arrayBuffer()).byteLength === 0) {
             missing.push(file);
           }
         }
