@@ -1,7 +1,7 @@
 # The web preset's own tree, which is this machine's. emscripten builds the
 # program in a tree nested in it, wasm/, from the same files, its own
 # toolchain there (its flags are the web backend's, in
-# platform/web/CMakeLists.txt). This tree runs the program-level tests
+# platform/web/backend.cmake). This tree runs the program-level tests
 # against the program's Node.js form, with the same cases and expected bytes
 # as for the native program, and makes the page around its page form.
 # Without emscripten or Node.js the layer is reported as skipped, by a test
@@ -60,6 +60,12 @@ set(TARIH_TESTED_PROGRAM_EMULATOR ${TARIH_NODE})
 # The page's form, which the terminal tests run too.
 set(TARIH_WEB_PAGE_PROGRAM ${CMAKE_BINARY_DIR}/site/tarih_sorgu.js)
 add_subdirectory(tests)
+
+# The web backend's decisions over a scripted host, built for this machine.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/web ${CMAKE_BINARY_DIR}/tests/web)
+
+# The npm package of the Node.js form, and its tests installed.
+include(${PROJECT_SOURCE_DIR}/cmake/npm_package.cmake)
 
 # The page around the program, and its tests in a browser.
 include(${PROJECT_SOURCE_DIR}/cmake/web_site.cmake)

@@ -7,7 +7,7 @@
 // Standard input is read as a console hands over its typed lines, or as the
 // block of a file or a pipe, which the common piece makes whole when a
 // pipe's writer handed over part of a line (stream_line.h).
-#include "platform/common/console_line.h"
+#include "platform/common/line_hand_over.h"
 #include "platform/common/remembered_answer.h"
 #include "platform/common/stream_line.h"
 #include "platform/platform.h"
@@ -65,12 +65,12 @@ namespace {
 // whose CR filled the last request, or the rest of a cut line, which the
 // console keeps in its input buffer, where the next reader, cmd.exe after
 // the program, would find it.
-common::ConsoleLine line;
+common::LineHandOver line;
 
 // What standard input is, asked at the first read that needs to know.
 common::RememberedAnswer fromConsole;
 
-[[gnu::noinline]] bool inputIsConsole(HANDLE input) {
+bool inputIsConsole(HANDLE input) {
     return fromConsole.ask([input] {
         DWORD mode = 0;
         return GetConsoleMode(input, &mode) != 0;
@@ -89,7 +89,7 @@ bool keysAsTheyCome(HANDLE input) {
 // Enter, so that nothing typed after the line is taken, and handed over as
 // a console with line input hands it over. A line longer than the area
 // gives its first bytes, and its rest stays for the discard.
-[[gnu::cold, gnu::noinline]] int32_t readKeyLine(HANDLE input, char* area, int32_t capacity) {
+int32_t readKeyLine(HANDLE input, char* area, int32_t capacity) {
     if (int32_t owed = line.handOwed(area); owed >= 0) {
         return owed;
     }
