@@ -51,9 +51,10 @@
 
   const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
-  // The page's own live notes are said with the program's lines.
+  // The page's own live notes are said with the program's lines: a screen
+  // reader given two messages at once may say only the last.
   const reader = new ScreenReaderLines(document.getElementById('reader'), terminal,
-                                       [status, commandNote]);
+                                       [status, commandNote, document.getElementById('update-note')]);
   const keyRow = document.getElementById('keys');
   // The key row takes keys while a run does, and is out of the way (and
   // of Tab's) when none does.

@@ -296,6 +296,12 @@ function appCases(cases) {
           });
           await page.waitFor(() => document.getElementById('update-note').checkVisibility(), timeout);
           assert.deepEqual(await registration(page), {waiting: true, installing: false, note: notice});
+          // A screen reader hears the notice from the page's one live region,
+          // as it hears the program's lines, not from a second one beside it.
+          await page.waitFor((text) => document.getElementById('reader').textContent.includes(text),
+                             timeout, notice);
+          assert.equal(await page.evaluate(() => document.getElementById('update-note').getAttribute('aria-live')),
+                       'off');
           await expectAccessible(page, name);
           await typeSteps(page, wholeRun.steps.slice(1));
           await expectRun(page, name, wholeRun.lines, wholeRun.exitCode);
