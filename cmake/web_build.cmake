@@ -1,7 +1,7 @@
 # The web preset's own tree, which is this machine's. emscripten builds the
 # program in a tree nested in it, wasm/, from the same files, its own
 # toolchain there (its flags are the web backend's, in
-# platform/web/CMakeLists.txt). This tree runs the program-level tests
+# platform/web/backend.cmake). This tree runs the program-level tests
 # against the program's Node.js form, with the same cases and expected bytes
 # as for the native program, and makes the page around its page form.
 # Without emscripten or Node.js the layer is reported as skipped, by a test
