@@ -84,8 +84,8 @@ struct StreamLineCase {
     bool stream;
     int32_t capacity;
     std::vector<Request> requests;
-    // What each block gives, in turn: its bytes escaped, "end" for 0 and
-    // "failed" for -1.
+    // What each block gives, in turn: its bytes, "end" for 0 and "failed"
+    // for -1.
     std::vector<std::string> blocks;
     int requestsMade; // by the blocks together
 };
@@ -142,16 +142,19 @@ class StreamLine : public testing::TestWithParam<StreamLineCase> {};
 
 TEST_P(StreamLine, HandsOverWholeLinesAndTheirEnd) {
     const StreamLineCase& test = GetParam();
-    std::vector<std::string> expected = test.blocks;
+    std::vector<std::string> expected;
+    for (const std::string& block : test.blocks) {
+        expected.push_back(block == "end" || block == "failed" ? block : escaped(block));
+    }
     expected.push_back("requests " + std::to_string(test.requestsMade));
     EXPECT_EQ(readBlocksInChild(test), expected);
 }
 
 const StreamLineCase streamLineCases[] = {
-    {"WholeLine", true, 132, {bytes("3\r\n")}, {"3\\r\\n"}, 1},
-    {"LineInTwoPieces", true, 132, {bytes("3"), bytes("\r\n25\r\n")}, {"3\\r\\n25\\r\\n"}, 2},
+    {"WholeLine", true, 132, {bytes("3\r\n")}, {"3\r\n"}, 1},
+    {"LineInTwoPieces", true, 132, {bytes("3"), bytes("\r\n25\r\n")}, {"3\r\n25\r\n"}, 2},
     // The completion fills the rest of the area and stops there.
-    {"PieceFillsTheArea", true, 4, {bytes("ab"), bytes("cdef\n")}, {"abcd", "ef\\n"}, 3},
+    {"PieceFillsTheArea", true, 4, {bytes("ab"), bytes("cdef\n")}, {"abcd", "ef\n"}, 3},
     // A failed request in mid-completion fails the block: the "3" before it
     // is no line, and the failure is no end of input.
     {"RequestFailsInMidLine", true, 132, {bytes("3"), failure, bytes("\r\n")}, {"failed"}, 2},
@@ -170,7 +173,7 @@ const StreamLineCase streamLineCases[] = {
      true,
      132,
      {bytes("5"), endOfInput, bytes("7\r\n")},
-     {"5", "end", "7\\r\\n"},
+     {"5", "end", "7\r\n"},
      3},
     // A regular file's block is handed over as it came: its end follows it.
     {"FileBlockWithoutLineEnd", false, 132, {bytes("5")}, {"5", "end"}, 2},
