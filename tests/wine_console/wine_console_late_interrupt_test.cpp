@@ -13,6 +13,7 @@
 // until the key has come; only then is the pipe read. Each run is made
 // again and again, and every one must end so.
 #include "tests/program/program_under_test.h"
+#include "tests/support/escaped_bytes.h"
 #include "tests/wine_console/console_session.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <iostream>
 #include <poll.h>
 #include <pty.h>
 #include <string>
@@ -224,7 +226,16 @@ TEST(WineRepeated, LateCtrlCAfterTheCommand) {
         EXPECT_PRED_FORMAT2(program_tests::exitedWith, outcome, 0);
         EXPECT_PRED_FORMAT2(program_tests::sameBytes, outcome.out,
                             untilTheCommand + filler + "\r\n");
-        EXPECT_PRED_FORMAT2(program_tests::sameBytes, outcome.err, "");
+        // Wine's own lines about a thread of its that the end of the process
+        // cut short (the one that brought the key, say) are none of the
+        // program's bytes.
+        std::string complaints;
+        EXPECT_PRED_FORMAT2(program_tests::sameBytes,
+                            withoutWineComplaints(outcome.err, &complaints), "");
+        if (!complaints.empty()) {
+            std::cout << "wine wrote about itself, left out of standard error: \""
+                      << testing_support::escaped(complaints) << "\"\n";
+        }
         if (HasFailure()) {
             return;
         }
