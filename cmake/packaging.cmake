@@ -1,9 +1,12 @@
 # What is installed, and the packages cpack makes of it. On Linux: the
 # program in bin/, its manual page, and the copyright and changelog that a
-# Debian package carries, made into a .deb. For Windows: the .exe with its
-# version resource in bin\, and README.txt and LICENSE.txt beside bin\ with
-# CR LF line ends, made into a .zip. Both are the same bytes wherever and
-# whenever they are made from one commit (see packaging/check_reproducible).
+# Debian package carries, made into a .deb; linked statically, the program
+# and its manual page in the same places, with README.txt and LICENSE.txt
+# beside bin/, made into a .tar.gz for any Linux system. For Windows: the
+# .exe with its version resource in bin\, and README.txt and LICENSE.txt
+# beside bin\ with CR LF line ends, made into a .zip. Each is the same bytes
+# wherever and whenever it is made from one commit (see
+# packaging/check_reproducible).
 
 set(CPACK_PACKAGE_NAME tarih-sorgu)
 set(CPACK_PACKAGE_VENDOR "tarih_sorgu developers")
@@ -35,7 +38,7 @@ if(WIN32)
     install(TARGETS tarih_sorgu RUNTIME DESTINATION bin)
     install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
 
-    set(CPACK_GENERATOR ZIP)
+    set(CPACK_TARIH_ARCHIVE zip)
     set(CPACK_SYSTEM_NAME win32)
 else()
     # Debian's documents go to /usr/share/doc/<package>.
@@ -57,14 +60,6 @@ else()
             endif()")
     endif()
 
-    # The copyright file in Debian's machine-readable format: the licence's
-    # text with each line indented, an empty line as " .".
-    string(FIND "${licence}" "Permission is hereby granted" start)
-    string(SUBSTRING "${licence}" ${start} -1 licence_text)
-    string(STRIP "${licence_text}" licence_text)
-    string(REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
-    string(REPLACE "\n" "\n " TARIH_LICENSE_TEXT " ${licence_text}")
-    configure_file(packaging/copyright.in copyright @ONLY)
     configure_file(packaging/tarih_sorgu.1.in tarih_sorgu.1 @ONLY)
     configure_file(packaging/changelog changelog COPYONLY)
 
@@ -87,6 +82,27 @@ else()
     endforeach()
     add_custom_target(documents ALL DEPENDS tarih_sorgu.1.gz changelog.gz)
     install(FILES ${PROJECT_BINARY_DIR}/tarih_sorgu.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+if(NOT WIN32 AND TARIH_LINK_STATIC)
+    # The static program is for any Linux system, not for Debian's package
+    # manager: a .tar.gz of one folder, whose README.txt says how to run and
+    # install it, named for the system and the processor it runs on.
+    configure_file(packaging/linux/README.txt.in README.txt @ONLY)
+    configure_file(LICENSE LICENSE.txt COPYONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+
+    set(CPACK_TARIH_ARCHIVE tar.gz)
+    string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" CPACK_SYSTEM_NAME)
+elseif(NOT WIN32)
+    # The copyright file in Debian's machine-readable format: the licence's
+    # text with each line indented, an empty line as " .".
+    string(FIND "${licence}" "Permission is hereby granted" start)
+    string(SUBSTRING "${licence}" ${start} -1 licence_text)
+    string(STRIP "${licence_text}" licence_text)
+    string(REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
+    string(REPLACE "\n" "\n " TARIH_LICENSE_TEXT " ${licence_text}")
+    configure_file(packaging/copyright.in copyright @ONLY)
     install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
             DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -94,21 +110,41 @@ else()
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION misc)
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+    # Its Installed-Size as dpkg-gencontrol counts it, not by the sizes
+    # that this file system gives folders (cmake/cpack_deb_installed_size.cmake).
+    find_program(TARIH_DPKG_DEB dpkg-deb)
+    set(CPACK_TARIH_DPKG_DEB "${TARIH_DPKG_DEB}")
+    set(CPACK_TARIH_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/cpack_deb_installed_size.cmake)
     # The .deb's Depends comes from dpkg-shlibdeps. Without it the package
     # would claim to need nothing, so the optimised build, which is what is
     # shipped, stops here. Any other build says so when a .deb is made of
     # it (cpack_options.cmake), not to someone who only builds the program.
+    # cpack finds the programs to give dpkg-shlibdeps with file(1).
     find_program(TARIH_DPKG_SHLIBDEPS dpkg-shlibdeps)
-    if(TARIH_DPKG_SHLIBDEPS)
+    find_program(TARIH_FILE file)
+    if(TARIH_DPKG_SHLIBDEPS AND TARIH_FILE)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     elseif(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CMAKE_CROSSCOMPILING
            AND NOT TARIH_DEB_WITHOUT_DEPENDS)
-        message(FATAL_ERROR "dpkg-shlibdeps not found: install the package dpkg-dev, "
-                            "which computes the .deb's Depends")
+        if(NOT TARIH_DPKG_SHLIBDEPS)
+            message(FATAL_ERROR "dpkg-shlibdeps not found: install the package dpkg-dev, "
+                                "which computes the .deb's Depends")
+        endif()
+        message(FATAL_ERROR "file not found: install the package file, with which cpack "
+                            "finds the programs whose libraries make the .deb's Depends")
     endif()
 endif()
 
-# cpack takes the time of the archives' entries from SOURCE_DATE_EPOCH: the
+# The .zip and the .tar.gz are made by cmake/cpack_sorted_archive.cmake from
+# what cpack installs, their entries in the order of their names.
+if(CPACK_TARIH_ARCHIVE)
+    set(CPACK_GENERATOR External)
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/cpack_sorted_archive.cmake)
+endif()
+
+# cpack takes the time of the packages' entries from SOURCE_DATE_EPOCH: the
 # time of the last commit, unless the environment gives one.
 configure_file(cmake/cpack_options.cmake.in cpack_options.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)

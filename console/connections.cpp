@@ -1,7 +1,8 @@
-// The console connections and the console layer's shared state: made at
-// start-up by the interactive test, and kept for the whole run.
+// The console connections: made at start-up by the interactive test, and
+// kept for the whole run.
 #include "console/connections.h"
 
+#include "console/statement_kind.h"
 #include "platform/platform.h"
 
 namespace console {
@@ -13,9 +14,6 @@ struct ConsoleState {
     ConsoleConnection second; // the output connection when not shared
     bool interactive = false;
     bool inputIsDevice = false;
-    // Before the first statement there is no kind; the dialogue's first
-    // statement is a WRITE, so None never reaches a report from here.
-    StatementKind kind = StatementKind::None;
 };
 
 ConsoleState state;
@@ -27,6 +25,8 @@ void openConsoleConnections() {
     state.inputIsDevice = platform::isCharacterDevice(platform::Stream::Input);
     state.interactive =
         state.inputIsDevice && platform::isCharacterDevice(platform::Stream::Output);
+    state.first = ConsoleConnection(state.inputIsDevice);
+    setCurrentStatementKind(StatementKind::None);
 }
 
 ConsoleConnection& inputConnection() { return state.first; }
@@ -34,9 +34,5 @@ ConsoleConnection& inputConnection() { return state.first; }
 ConsoleConnection& outputConnection() { return state.interactive ? state.first : state.second; }
 
 bool inputIsCharacterDevice() { return state.inputIsDevice; }
-
-StatementKind currentStatementKind() { return state.kind; }
-
-void setCurrentStatementKind(StatementKind kind) { state.kind = kind; }
 
 } // namespace console

@@ -4,7 +4,6 @@
 
 #include "console/connections.h"
 #include "console/exit_steps.h"
-#include "console/raw_write.h"
 #include "platform/platform.h"
 
 namespace console {
@@ -26,10 +25,7 @@ void consoleEndOfRun() {
         return;
     }
     begun = true;
-    // The line stays marked open: nothing is written after this.
-    if (outputConnection().lineOpen) {
-        writeRaw(platform::Stream::Output, "\r\n", 2);
-    }
+    outputConnection().endOpenLine();
     // A typed line that a READ cut short (6407) is not left to the parent,
     // whether it ended or not.
     platform::discardRestOfInputLine();

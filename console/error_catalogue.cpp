@@ -1,4 +1,5 @@
-// The catalogue: the fixed message of each run-time error number.
+// The catalogue: the fixed message of each run-time error number and of each
+// start-up failure.
 #include "console/error_catalogue.h"
 
 namespace console {
@@ -26,15 +27,28 @@ constexpr CatalogueEntry catalogue[] = {
     {errors::noMemory, "out of memory"},
 };
 
-} // namespace
+constexpr CatalogueEntry startUpCatalogue[] = {
+    {startUpErrors::noArgumentVector, "not enough space for arguments"},
+    {startUpErrors::noEnvironmentVector, "not enough space for environment"},
+    {startUpErrors::noExitStepTable, "not enough space for _onexit/atexit table"},
+    {startUpErrors::noStreamTable, "not enough space for stdio initialization"},
+    {startUpErrors::noHandleTable, "not enough space for lowio initialization"},
+};
 
-std::string_view errorMessage(int32_t number) {
-    for (const CatalogueEntry& entry : catalogue) {
+template <std::size_t count>
+std::string_view messageOf(const CatalogueEntry (&entries)[count], int32_t number) {
+    for (const CatalogueEntry& entry : entries) {
         if (entry.number == number) {
             return entry.message;
         }
     }
     return {};
 }
+
+} // namespace
+
+std::string_view errorMessage(int32_t number) { return messageOf(catalogue, number); }
+
+std::string_view startUpMessage(int32_t number) { return messageOf(startUpCatalogue, number); }
 
 } // namespace console

@@ -1,4 +1,5 @@
-// The run-time error numbers, and the message of each.
+// The run-time error numbers and the start-up failures, and the message of
+// each.
 #pragma once
 
 #include <cstdint>
@@ -28,5 +29,20 @@ inline constexpr int32_t noMemory = 6700;          // no memory left for a state
 
 // The fixed text for the number; empty for a number the program never raises.
 std::string_view errorMessage(int32_t number);
+
+// Each table that a run cannot start without, named for it; the short
+// start-up report shows its number after the letter R.
+namespace startUpErrors {
+
+inline constexpr int32_t noArgumentVector = 6008;
+inline constexpr int32_t noEnvironmentVector = 6009;
+inline constexpr int32_t noExitStepTable = 6024; // the table of exit steps
+inline constexpr int32_t noStreamTable = 6026;   // the records of the standard streams
+inline constexpr int32_t noHandleTable = 6027;   // the records of their handles
+
+} // namespace startUpErrors
+
+// The fixed text of a start-up failure; empty for a number that is none.
+std::string_view startUpMessage(int32_t number);
 
 } // namespace console

@@ -12,9 +12,7 @@
 namespace console {
 
 void writeMessageLine(const char* message, int32_t length) {
-    if (outputConnection().lineOpen) {
-        writeRaw(platform::Stream::Output, "\r\n", 2);
-    }
+    outputConnection().endOpenLine();
     // The copy ends in a zero byte, and what goes out is the copy up to it.
     auto* copy = static_cast<char*>(platform::allocate(static_cast<std::size_t>(length) + 3));
     if (copy == nullptr) {

@@ -1,19 +1,19 @@
 // The READ of one integer: the scan of one free-form value, with its null
 // values, repeat counts, quotes and parentheses, and a short way for a
 // line of plain digits. The short way is there for bench/run's figure: with
-// the scan alone a rejected line takes 282 user instructions, 4.3 times the
-// floor's 65.5 (target 3); with it, 183.
+// the scan alone a rejected line takes 323 user instructions, 4.9 times the
+// floor's 65.5 (target 3); with it, 173.
 #include "console/number_input.h"
 
 #include "console/connections.h"
 #include "console/error_catalogue.h"
-#include "console/input_record.h"
 #include "console/parse_integer.h"
-#include "console/raw_write.h"
 #include "console/run_time_error.h"
+#include "console/statement_kind.h"
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace console {
 
@@ -55,48 +55,21 @@ void appendToItem(ReadStatementState& state, char b) {
     }
 }
 
-// The first byte of the next line is lost when a quoted value runs on.
-void dropFirstByteOfNextLine() {
-    ConsoleConnection& connection = inputConnection();
-    if (connection.last >= connection.position) {
-        ++connection.position;
-        return;
-    }
-    fillInputRecord();
-}
-
 bool isBlank(char b) { return b == ' ' || b == '\t'; }
 
-// The bytes that a rule of the scan other than the last is about: line
-// ends, blanks, parentheses, quotes, the asterisk, comma and slash.
-constexpr std::array<bool, 256> ruledBytes = [] {
-    std::array<bool, 256> table{};
-    for (unsigned char b : {'\r', '\n', ' ', '\t', '(', ')', '\'', '"', '*', ',', '/'}) {
-        table[b] = true;
-    }
-    return table;
-}();
-
-bool isRuled(char b) { return ruledBytes[static_cast<unsigned char>(b)]; }
-
 // Scans one value. True when it is not null, with its text in itemText.
-bool scanValue(ReadStatementState& state) {
+bool scanValue(ConsoleConnection& input, ReadStatementState& state) {
     state.itemLength = 0;
     state.itemMode = ItemMode::Plain;
     state.lineEnded = false;
     for (;;) {
-        char b = takeInputByte();
-        // Digits and the like go straight to the text, as the last rule has
-        // it, unless a quote is open.
-        if (!isRuled(b) && state.itemMode != ItemMode::Quoted) {
-            appendToItem(state, b);
-            continue;
-        }
+        char b = input.takeByte();
         if (b == '\r' || b == '\n') {
-            stepBackInput();
-            endInputRecord();
+            input.stepBack();
+            input.endInputRecord();
             if (state.itemMode == ItemMode::Quoted) {
-                dropFirstByteOfNextLine();
+                // A quoted value that runs on loses the next line's first byte.
+                input.takeByte();
                 continue;
             }
             if (state.itemLength > 0) {
@@ -109,13 +82,13 @@ bool scanValue(ReadStatementState& state) {
                 appendToItem(state, b);
                 continue;
             }
-            char c = takeInputByte();
+            char c = input.takeByte();
             if (c == state.quote) {
                 appendToItem(state, b);
                 continue;
             }
             if (c == '\n') {
-                stepBackInput();
+                input.stepBack();
             }
             break;
         }
@@ -172,68 +145,67 @@ bool scanValue(ReadStatementState& state) {
 // that many needs none of the conversion's checks.
 constexpr int32_t plainDigitsLimit = 9;
 
-// Most replies are a few digits and the line end. When the block at hand
+// Most replies are a few digits and the line end. When the block ahead
 // holds them, the scan's rules take the digits as the item, end the line at
 // the CR or LF behind them and convert the digits; this finds the same value
 // in one pass and leaves the input at that CR or LF. Anything else is left
 // untouched for the scan: false then.
-bool takePlainDigits(ConsoleConnection& connection, int32_t& value) {
-    const int32_t first = connection.position;
+bool takePlainDigits(ConsoleConnection& input, int32_t& value) {
+    const std::string_view block = input.blockAhead();
     // The line end has to stand in the block, after at most the limit of digits.
-    const int32_t lastLineEnd = std::min(connection.last, first + plainDigitsLimit);
-    int32_t index = first;
+    const int32_t lastLineEnd = std::min(static_cast<int32_t>(block.size()) - 1, plainDigitsLimit);
+    int32_t index = 0;
     // Unsigned: a tenth digit is taken before the test below turns the run
     // down, and must not overflow on the way.
     uint32_t digits = 0;
     for (; index <= lastLineEnd; ++index) {
-        auto digit = static_cast<unsigned char>(connection.buffer[index]) - uint32_t{'0'};
+        auto digit = static_cast<unsigned char>(block[index]) - uint32_t{'0'};
         if (digit > 9) {
             break;
         }
         digits = digits * 10 + digit;
     }
-    if (index == first || index > lastLineEnd) {
+    if (index == 0 || index > lastLineEnd) {
         return false;
     }
-    char end = connection.buffer[index];
-    if (end != '\r' && end != '\n') {
+    if (block[index] != '\r' && block[index] != '\n') {
         return false;
     }
-    connection.position = index;
+    input.advance(index);
     value = static_cast<int32_t>(digits);
     return true;
+}
+
+// The READ's value by the scan's rules, and the end of its line unless the
+// value's line end has ended it. A function of its own for bench/run's
+// figure: written out in readInteger, the scan's state (its 260-byte item)
+// and the stack guard are set up on every READ, the short way's too, and a
+// rejected line takes 189 user instructions in place of 173.
+void readScannedValue(ConsoleConnection& input, int32_t& variable) {
+    ReadStatementState state;
+    if (scanValue(input, state)) {
+        variable = convert(state);
+    }
+    if (!state.lineEnded) {
+        input.endInputRecord();
+    }
 }
 
 } // namespace
 
 void readInteger(int32_t& variable) {
     setCurrentStatementKind(StatementKind::Read);
-    ConsoleConnection& connection = inputConnection();
+    ConsoleConnection& input = inputConnection();
     // On the shared connection an open prompt line is ended before the user
-    // types, and the buffer, which held the prompt's record, is let go.
-    if (connection.lineOpen) {
-        writeRaw(platform::Stream::Output, "\r\n", 2);
-        connection.last = -1;
-    }
-    // The statement's first block is read here rather than by the scan's
-    // first byte, so that the fast path below sees it too.
-    if (connection.position > connection.last) {
-        fillInputRecord();
-        stepBackInput();
-    }
+    // types.
+    input.endOpenLine();
     int32_t digits = 0;
-    if (takePlainDigits(connection, digits)) {
+    if (takePlainDigits(input, digits)) {
         variable = digits;
-        endInputRecord();
+        input.endInputRecord();
         return;
     }
-    ReadStatementState state;
-    if (scanValue(state)) {
-        variable = convert(state);
-    }
-    if (!state.lineEnded) {
-        endInputRecord();
-    }
+    readScannedValue(input, variable);
 }
 
 } // namespace console

@@ -4,8 +4,8 @@
 
 #include "console/connections.h"
 #include "console/error_catalogue.h"
-#include "console/raw_write.h"
 #include "console/run_time_error.h"
+#include "console/statement_kind.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -51,7 +51,8 @@ void releaseItems() {
     startItemList();
 }
 
-void startRecord() {
+void startRecord(ConsoleConnection& connection) {
+    connection.startRecord();
     statement.blankOwed = 1;
     statement.recordLength = 0;
     statement.widthLeft = recordWidth;
@@ -59,71 +60,12 @@ void startRecord() {
 
 void placeBytes(ConsoleConnection& connection, const char* bytes, int32_t count) {
     if (statement.blankOwed == 1) {
-        connection.buffer[connection.position] = ' ';
-        ++connection.position;
+        connection.place(" ", 1);
         ++statement.recordLength;
         statement.blankOwed = 0;
     }
-    if (count > 0) {
-        std::memcpy(connection.buffer.data() + connection.position, bytes, count);
-    }
-    connection.position += count;
+    connection.place(bytes, count);
     statement.recordLength += count;
-}
-
-// What is left of a record's characters after a request that did not take
-// them all: the next request writes the rest, so that nothing of the line
-// is lost. A failed request ends the run for lack of space or a denied
-// access; after any other failure the bytes are lost, and the dialogue goes
-// on.
-[[gnu::noinline]] void writeRestOfRecord(const char* bytes, int32_t count,
-                                         platform::WriteResult result) {
-    for (;;) {
-        if (result.accepted < 0) {
-            switch (result.reason) {
-            case platform::WriteFailure::NoSpace:
-                raiseRunTimeError(errors::noSpace, currentStatementKind());
-            case platform::WriteFailure::AccessDenied:
-            case platform::WriteFailure::LockViolation:
-                raiseRunTimeError(errors::accessDenied, currentStatementKind());
-            default:
-                return;
-            }
-        }
-        bytes += result.accepted;
-        count -= result.accepted;
-        if (count == 0) {
-            return;
-        }
-        result = writeRaw(platform::Stream::Output, bytes, count);
-    }
-}
-
-// A record's characters, which the first request nearly always takes whole.
-void writeRecordCharacters(const char* bytes, int32_t count) {
-    platform::WriteResult result = writeRaw(platform::Stream::Output, bytes, count);
-    if (result.accepted != count) {
-        writeRestOfRecord(bytes, count, result);
-    }
-}
-
-// A record's line: the line end that the open line is still owed, then the
-// record's characters, and the new line stays open. Inlined into each
-// caller: as a call it adds about 14 instructions to every usual statement.
-[[gnu::always_inline]] inline void writeLine(ConsoleConnection& connection, const char* characters,
-                                             int32_t count) {
-    if (connection.lineOpen) {
-        writeRaw(platform::Stream::Output, "\r\n", 2);
-    }
-    writeRecordCharacters(characters, count);
-    connection.lineOpen = true;
-}
-
-// The record's byte 0 is its carriage-control blank: it is never written,
-// it stands for the line end.
-void writeRecord(ConsoleConnection& connection) {
-    connection.position = 0;
-    writeLine(connection, connection.buffer.data() + 1, statement.recordLength - 1);
 }
 
 void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
@@ -139,23 +81,25 @@ void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
         placeBytes(connection, bytes, fits);
         bytes += fits;
         length -= fits;
-        writeRecord(connection);
-        startRecord();
+        connection.writeRecord();
+        startRecord(connection);
     }
 }
 
 // Composes the statement's records by the general rules, writing each one
-// that fills up and then the last. Kept out of line so that the usual
-// statement does not pay for what this needs.
+// that fills up and then the last. Kept out of line for bench/run's figure:
+// inlined into endConsoleWrite, it makes the usual statement, which goes the
+// short way below, pay for what this needs, and a rejected line takes 184
+// user instructions in place of 173.
 [[gnu::noinline]] void writeItemRecords(ConsoleConnection& connection) {
-    startRecord();
+    startRecord(connection);
     for (const ItemCopy* item = statement.items; item != nullptr; item = item->next) {
         placeItem(connection, *item);
     }
     if (statement.recordLength == 0) {
         placeBytes(connection, nullptr, 0);
     }
-    writeRecord(connection);
+    connection.writeRecord();
 }
 
 } // namespace
@@ -186,16 +130,16 @@ void putCharacterItem(const char* bytes, int32_t length) {
 void endConsoleWrite() {
     setCurrentStatementKind(StatementKind::Write);
     ConsoleConnection& connection = outputConnection();
-    connection.position = 0;
-    connection.last = bufferSize - 1;
     ItemCopy* first = statement.items;
     // Most statements are one item with room to spare on its line. Their one
     // record is the blank and the item, so the line's characters are the
     // item copy's bytes: they are written from the copy, without composing
     // the record in the buffer first. Nothing reads a written record back.
+    // This short way is there for bench/run's figure: without it a rejected
+    // line takes 248 user instructions in place of 173.
     if (first != nullptr && first->next == nullptr && first->length > 0 &&
         first->length < recordWidth) {
-        writeLine(connection, itemBytes(first), first->length);
+        connection.writeRecordLine(itemBytes(first), first->length);
         platform::release(first);
         startItemList();
         return;

@@ -2,7 +2,6 @@
 #include "console/reply_line.h"
 
 #include "console/connections.h"
-#include "console/input_record.h"
 #include "platform/platform.h"
 
 namespace console {
@@ -32,12 +31,13 @@ int32_t readReplyFromConsole(char* area, int32_t capacity) {
 // the last READ left there. A line longer than the capacity is read to its
 // end and is no reply.
 int32_t readReplyFromBuffer(char* area, int32_t capacity) {
+    ConsoleConnection& input = inputConnection();
     int32_t length = 0;
     bool tooLong = false;
     for (;;) {
-        char b = takeInputByte();
+        char b = input.takeByte();
         if (b == '\r') {
-            takeInputByte(); // normally the LF of the pair
+            input.takeByte(); // normally the LF of the pair
             break;
         }
         if (b == '\n') {

@@ -1,4 +1,5 @@
-// The fatal error of a console statement and its report on standard error.
+// The fatal error of a console statement and its report on standard error,
+// and the short report of a start-up that fails.
 #pragma once
 
 #include "console/statement_kind.h"
@@ -22,5 +23,11 @@ struct RunTimeError {
 // Writes the report to standard error, piece by piece, then ends the run
 // with exit code 1 through the normal exit path.
 [[noreturn]] void reportRunTimeError(const RunTimeError& error);
+
+// Writes the short report of a start-up failure for lack of memory to
+// standard error ("runtime error ", without the hyphen of a run-time error,
+// then R and the number and the message), then ends the process with exit
+// code 255. No exit step runs: the run has not begun.
+[[noreturn]] void reportStartUpFailure(int32_t number);
 
 } // namespace console

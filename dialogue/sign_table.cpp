@@ -7,7 +7,8 @@ namespace dialogue {
 
 namespace {
 
-constexpr MonthSigns months[12] = {
+// One row a month, January first.
+constexpr MonthSigns signTable[12] = {
     {"Oglak", "Kova", 20, 31},   {"Kova", "Balik", 19, 29},   {"Balik", "Koc", 20, 31},
     {"Koc", "Boga", 20, 30},     {"Boga", "Ikizler", 21, 31}, {"Ikizler", "Yengec", 21, 30},
     {"Yengec", "Aslan", 23, 31}, {"Aslan", "Basak", 23, 31},  {"Basak", "Terazi", 23, 30},
@@ -18,11 +19,13 @@ constexpr MonthSigns months[12] = {
 
 bool isValidMonth(int32_t month) { return month >= 1 && month <= 12; }
 
-const MonthSigns& signTable(int32_t month) {
+const MonthSigns& signsOfMonth(int32_t month) {
     assert(isValidMonth(month) && "a month from 1 to 12");
-    return months[month - 1];
+    return signTable[month - 1];
 }
 
-bool isValidDay(int32_t month, int32_t day) { return day >= 1 && day <= signTable(month).lastDay; }
+bool isValidDay(int32_t month, int32_t day) {
+    return day >= 1 && day <= signsOfMonth(month).lastDay;
+}
 
 } // namespace dialogue

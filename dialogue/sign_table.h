@@ -13,8 +13,8 @@ struct MonthSigns {
     int32_t lastDay;          // the month's last accepted day; no year, so February has 29
 };
 
-// The row of a month from 1 to 12.
-const MonthSigns& signTable(int32_t month);
+// The sign table's row of a month from 1 to 12.
+const MonthSigns& signsOfMonth(int32_t month);
 
 bool isValidMonth(int32_t month);
 bool isValidDay(int32_t month, int32_t day);

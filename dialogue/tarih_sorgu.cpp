@@ -20,7 +20,7 @@ namespace {
 // One output statement with the items in order. Meant to be inlined at
 // each call: the items' lengths are then constants there, and so are the
 // size of each item copy and of the copying.
-inline void writeLine(std::initializer_list<std::string_view> items) {
+inline void writeStatement(std::initializer_list<std::string_view> items) {
     console::beginConsoleWrite();
     for (std::string_view item : items) {
         console::putCharacterItem(item.data(), static_cast<int32_t>(item.size()));
@@ -30,10 +30,7 @@ inline void writeLine(std::initializer_list<std::string_view> items) {
 
 } // namespace
 
-// A function of its own, never inlined: in main, which the compiler builds
-// small as code that runs once, the loops would copy each item with a
-// byte-wise string move, 222 user instructions per rejected line, not 183.
-[[gnu::noinline]] void zodiacDialogue() {
+void zodiacDialogue() {
     // The dialogue's variables, for the one run: a null value leaves a
     // number as it was, so both start at 0, which no question accepts.
     int32_t month = 0;
@@ -41,33 +38,33 @@ inline void writeLine(std::initializer_list<std::string_view> items) {
     FixedText sign{};
 
     for (std::string_view row : texts::banner) {
-        writeLine({row});
+        writeStatement({row});
     }
-    writeLine({});
+    writeStatement({});
 
-    writeLine({texts::monthQuestion});
+    writeStatement({texts::monthQuestion});
     for (;;) {
         console::readInteger(month);
         if (isValidMonth(month)) {
             break;
         }
-        writeLine({texts::wrongMonth});
+        writeStatement({texts::wrongMonth});
     }
 
-    writeLine({texts::dayQuestion});
+    writeStatement({texts::dayQuestion});
     for (;;) {
         console::readInteger(day);
         if (isValidDay(month, day)) {
             break;
         }
-        writeLine({texts::wrongDay});
+        writeStatement({texts::wrongDay});
     }
 
-    const MonthSigns& signs = signTable(month);
+    const MonthSigns& signs = signsOfMonth(month);
     assignPadded(sign, day <= signs.firstSignLastDay ? signs.firstSign : signs.secondSign);
 
     const int32_t n = trimmedLength(sign);
-    writeLine({texts::resultStart, std::string_view(sign.data(), n), texts::resultEnd});
+    writeStatement({texts::resultStart, std::string_view(sign.data(), n), texts::resultEnd});
 
     closingPause(texts::pauseMessage.data(), static_cast<int32_t>(texts::pauseMessage.size()));
 }

@@ -31,9 +31,9 @@ RememberedAnswer fromStream;
 // input is owed to the next request. A failed request drops the bytes so
 // far: the statement that needed them fails anyway, and a line without its
 // end is never handed over. Anything else (a regular file at its end) keeps
-// its block as it came.
-[[gnu::cold, gnu::noinline]] int32_t completeStreamLine(char* area, int32_t count,
-                                                        int32_t capacity) {
+// its block as it came. Inlined into readStreamBlock or not, bench/run counts
+// the same user instructions.
+int32_t completeStreamLine(char* area, int32_t count, int32_t capacity) {
     if (!fromStream.ask(backend::isStreamInput)) {
         return count;
     }

@@ -36,9 +36,10 @@ bool isWorthAnotherRequest(int error, int descriptor, short events) {
 
 namespace {
 
-// What follows a read(2) of standard input that failed. Kept apart from
-// readOnce, whose every call is one block or one typed line.
-[[gnu::cold, gnu::noinline]] ssize_t readAfterFailure(char* area, std::size_t capacity) {
+// What follows a read(2) of standard input that failed, apart from readOnce,
+// whose every call is one block or one typed line. Inlined there or not,
+// bench/run counts the same user instructions.
+ssize_t readAfterFailure(char* area, std::size_t capacity) {
     int error = errno;
     while (isWorthAnotherRequest(error, STDIN_FILENO, POLLIN)) {
         ssize_t n = read(STDIN_FILENO, area, capacity);

@@ -1,12 +1,12 @@
 // Memory for the run-time's own records on POSIX systems.
 //
 // The C library's heap would do, but two of bench/run's figures need more.
-// Its lists of released blocks by size keep a rejected line at 183 user
-// instructions, 2.8 times the floor's 65.5 (target 3); with malloc and free
-// alone it takes 306, 4.7 times. Its start area spares a usual run the
+// Its lists of released blocks by size keep a rejected line at 173 user
+// instructions, 2.6 times the floor's 65.5 (target 3); with malloc and free
+// alone it takes 296, 4.5 times. Its start area spares a usual run the
 // heap's set-up: three system calls (getrandom and two brk), the heap's
-// first pages and 3,400 user instructions (callgrind: 153,300 for a whole
-// run with it, 156,700 without), which kept the start-up at 1.11 to 1.13
+// first pages and 3,400 user instructions (callgrind: 157,000 for a whole
+// run with it, 160,400 without), which kept the start-up at 1.11 to 1.13
 // times the exit-only program's before it, against a target of 1.1.
 #include "platform/platform.h"
 #include "platform/posix/address_sanitizer.h"
@@ -111,9 +111,11 @@ BlockHeader* takeFromStartArea(std::size_t bytes) {
 }
 
 // A block that no list has to give: from the start area or the heap, sized
-// up to its class when it is small. Kept apart from allocate, which every
-// item copy calls and which nearly always finds a block on its list.
-[[gnu::cold, gnu::noinline]] void* allocateNewBlock(std::size_t size) {
+// up to its class when it is small. Kept out of line for bench/run's figure:
+// allocate, which every item copy calls, nearly always finds a block on its
+// list, and with this inlined there a rejected line takes 186 user
+// instructions in place of 173.
+[[gnu::noinline]] void* allocateNewBlock(std::size_t size) {
     std::size_t sizeClass = (size + sizeUnit - 1) / sizeUnit;
     if (size <= smallClasses * sizeUnit) {
         size = sizeClass * sizeUnit;

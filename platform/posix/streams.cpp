@@ -67,10 +67,10 @@ bool isCharacterDevice(Stream stream) {
 
 namespace {
 
-// What follows a write(2) that failed. Kept apart from writeStream, whose
-// every call is one record or one line end.
-[[gnu::cold, gnu::noinline]] WriteResult writeAfterFailure(int descriptor, const char* bytes,
-                                                           int32_t count) {
+// What follows a write(2) that failed, apart from writeStream, whose every
+// call is one record or one line end. Inlined there or not, bench/run counts
+// the same user instructions.
+WriteResult writeAfterFailure(int descriptor, const char* bytes, int32_t count) {
     int error = errno;
     while (posix::isWorthAnotherRequest(error, descriptor, POLLOUT)) {
         ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));

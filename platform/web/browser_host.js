@@ -62,6 +62,8 @@ mergeInto(LibraryManager.library, {
       "Module['start'] = TarihPage.start; Module['interrupt'] = TarihPage.interrupt;",
   $TarihPage__deps: ['malloc'],
   $TarihPage: {
+    // console/exit_codes.h names it too (interrupted), and
+    // tests/web/exit_codes_test.js holds the two alike.
     interruptedExitCode: 130,
     line: null,       // what is left of the typed line kept, a Uint8Array
     finish: null,     // resolves start()'s promise with the exit code

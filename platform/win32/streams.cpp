@@ -71,7 +71,7 @@ common::ConsoleLine line;
 // What standard input is, asked at the first read that needs to know.
 common::RememberedAnswer fromConsole;
 
-[[gnu::noinline]] bool inputIsConsole(HANDLE input) {
+bool inputIsConsole(HANDLE input) {
     return fromConsole.ask([input] {
         DWORD mode = 0;
         return GetConsoleMode(input, &mode) != 0;
@@ -90,7 +90,7 @@ bool keysAsTheyCome(HANDLE input) {
 // Enter, so that nothing typed after the line is taken, and handed over as
 // a console with line input hands it over. A line longer than the area
 // gives its first bytes, and its rest stays for the discard.
-[[gnu::cold, gnu::noinline]] int32_t readKeyLine(HANDLE input, char* area, int32_t capacity) {
+int32_t readKeyLine(HANDLE input, char* area, int32_t capacity) {
     if (int32_t owed = line.handOwed(area); owed >= 0) {
         return owed;
     }

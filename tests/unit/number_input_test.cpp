@@ -306,17 +306,22 @@ TEST(ReadInteger, EveryReadRequestAsksForOneBlock) {
 
 // The READ's side of the open line: at a console it ends the prompt's line
 // before the user types and closes it once the typed line is read;
-// redirected, it writes nothing and leaves the line open.
+// redirected, it writes nothing and leaves the line open. A prompt of two
+// items is composed in the buffer that the console's READ then reads into:
+// the typed line is read, not the prompt.
 TEST(ReadInteger, OpenLineAfterAPrompt) {
     struct Case {
         const char* name;
         fake::Settings settings;
+        std::vector<std::string> prompt;
         std::string output;
         bool lineOpenAfter;
     };
     const Case cases[] = {
-        {"AtConsole", fake::atConsole({"5\r\n"}), "Q?\r\n", false},
-        {"Redirected", fake::redirected("5\r\n"), "Q?", true},
+        {"AtConsole", fake::atConsole({"5\r\n"}), {"Q?"}, "Q?\r\n", false},
+        {"AtConsoleComposed", fake::atConsole({"5\r\n"}), {"Q", "?"}, "Q?\r\n", false},
+        {"Redirected", fake::redirected("5\r\n"), {"Q?"}, "Q?", true},
+        {"RedirectedComposed", fake::redirected("5\r\n"), {"Q", "?"}, "Q?", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,14 +330,16 @@ TEST(ReadInteger, OpenLineAfterAPrompt) {
         int32_t value = 0;
         auto exit = fake::runPiece([&] {
             console::beginConsoleWrite();
-            console::putCharacterItem("Q?", 2);
+            for (const std::string& item : c.prompt) {
+                console::putCharacterItem(item.data(), static_cast<int32_t>(item.size()));
+            }
             console::endConsoleWrite();
             console::readInteger(value);
         });
         EXPECT_FALSE(exit.has_value());
         EXPECT_EQ(value, 5);
         EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), c.output);
-        EXPECT_EQ(console::outputConnection().lineOpen, c.lineOpenAfter);
+        EXPECT_EQ(console::outputConnection().lineIsOpen(), c.lineOpenAfter);
     }
 }
 

@@ -161,15 +161,13 @@ const FailureCase failureCases[] = {
 
 class WriteFailureTest : public testing::TestWithParam<FailureCase> {};
 
-// The record "b" is written on a line that is not open, and fails.
+// The run's first record "b", on a line that is not open yet, fails.
 TEST_P(WriteFailureTest, RecordCharactersFail) {
     fake::Settings settings = fake::redirected("");
-    settings.writeHook = failOutputRequest(1, GetParam().result);
+    settings.writeHook = failOutputRequest(0, GetParam().result);
     fake::reset(settings);
     console::openConsoleConnections();
     auto exit = fake::runPiece([] {
-        write({"a"});
-        console::outputConnection().lineOpen = false;
         write({"b"});
         write({"c"});
     });
@@ -178,7 +176,7 @@ TEST_P(WriteFailureTest, RecordCharactersFail) {
         EXPECT_FALSE(exit.has_value());
         EXPECT_EQ(errors, "");
         // The lost record still opened its line, which "c" then ends.
-        EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), "a\r\nc");
+        EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), "\r\nc");
         return;
     }
     EXPECT_EQ(exit, 1);
@@ -186,8 +184,8 @@ TEST_P(WriteFailureTest, RecordCharactersFail) {
     ASSERT_TRUE(report.has_value()) << escaped(errors);
     EXPECT_EQ(report->number, GetParam().error);
     EXPECT_EQ(report->statement, "WRITE");
-    EXPECT_EQ(fake::written(platform::Stream::Output), "a");
-    EXPECT_FALSE(console::outputConnection().lineOpen) << "a failed record opened a line";
+    EXPECT_EQ(fake::written(platform::Stream::Output), "");
+    EXPECT_FALSE(console::outputConnection().lineIsOpen()) << "a failed record opened a line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, WriteFailureTest, testing::ValuesIn(failureCases),

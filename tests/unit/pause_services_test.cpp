@@ -5,10 +5,12 @@
 #include "console/connections.h"
 #include "console/message_line.h"
 #include "console/reply_line.h"
+#include "console/statement_kind.h"
 #include "tests/fake/fake_platform.h"
 #include "tests/support/case_names.h"
 #include "tests/support/escaped_bytes.h"
 #include "tests/support/same_bytes.h"
+#include "tests/unit/open_output_line.h"
 #include "tests/unit/report_reading.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 namespace {
 
 using testing_support::escaped;
+using testing_support::openOutputLine;
 using testing_support::readReport;
 using testing_support::sameBytes;
 
@@ -178,34 +181,44 @@ TEST_P(MessageLine, GoesOutInOneRequestAfterTheOpenLine) {
     const MessageCase& test = GetParam();
     fake::reset(fake::redirected(""));
     console::openConsoleConnections();
-    console::outputConnection().lineOpen = test.lineOpen;
+    std::size_t before = 0;
     EXPECT_FALSE(fake::runPiece([&] {
+        if (test.lineOpen) {
+            openOutputLine();
+        }
+        before = fake::writes().size();
         console::writeMessageLine(test.message.data(), static_cast<int32_t>(test.message.size()));
     }));
     std::vector<std::string> requests;
-    for (const fake::WriteRequest& request : fake::writes()) {
-        EXPECT_EQ(request.stream, platform::Stream::Output);
-        requests.push_back(escaped(request.bytes));
+    for (std::size_t i = before; i < fake::writes().size(); ++i) {
+        EXPECT_EQ(fake::writes()[i].stream, platform::Stream::Output);
+        requests.push_back(escaped(fake::writes()[i].bytes));
     }
     EXPECT_EQ(requests, escapedAll(test.requests));
-    EXPECT_EQ(console::outputConnection().lineOpen, test.lineOpen);
+    EXPECT_EQ(console::outputConnection().lineIsOpen(), test.lineOpen);
     EXPECT_EQ(fake::outstandingAllocations(), 0) << "the copy is released";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MessageLine, testing::ValuesIn(messageCases),
                          testing_support::byName);
 
+// Every request after the record that opens the line fails.
 TEST(MessageLine, FailedWriteIsLetGo) {
     fake::Settings settings = fake::redirected("");
     settings.writeHook = [](platform::Stream, std::string_view,
-                            int) -> std::optional<platform::WriteResult> {
+                            int index) -> std::optional<platform::WriteResult> {
+        if (index == 0) {
+            return std::nullopt;
+        }
         return platform::WriteResult{-1, platform::WriteFailure::NoSpace};
     };
     fake::reset(settings);
     console::openConsoleConnections();
-    console::outputConnection().lineOpen = true;
-    EXPECT_FALSE(fake::runPiece([] { console::writeMessageLine("Bitti.", 6); }));
-    EXPECT_EQ(fake::writes().size(), 2U);
+    EXPECT_FALSE(fake::runPiece([] {
+        openOutputLine();
+        console::writeMessageLine("Bitti.", 6);
+    }));
+    EXPECT_EQ(fake::writes().size(), 3U);
     EXPECT_EQ(fake::written(platform::Stream::Error), "");
 }
 
@@ -213,13 +226,15 @@ TEST(MessageLine, FailedWriteIsLetGo) {
 // names no statement.
 TEST(MessageLine, NoMemoryForTheCopyRaises6700) {
     fake::Settings settings = fake::redirected("");
-    settings.failAllocationNumber = 1;
+    settings.failAllocationNumber = 2; // the first is the item copy of the record before
     fake::reset(settings);
     console::openConsoleConnections();
-    console::setCurrentStatementKind(console::StatementKind::Write);
-    console::outputConnection().lineOpen = true;
-    EXPECT_EQ(fake::runPiece([] { console::writeMessageLine("Bitti.", 6); }), 1);
-    EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), "\r\n");
+    EXPECT_EQ(fake::runPiece([] {
+                  openOutputLine();
+                  console::writeMessageLine("Bitti.", 6);
+              }),
+              1);
+    EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Output), "x\r\n");
     auto report = readReport(fake::written(platform::Stream::Error));
     ASSERT_TRUE(report.has_value()) << escaped(fake::written(platform::Stream::Error));
     EXPECT_EQ(report->number, 6700);

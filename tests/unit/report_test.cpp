@@ -7,6 +7,7 @@
 #include "tests/fake/fake_platform.h"
 #include "tests/support/case_names.h"
 #include "tests/support/same_bytes.h"
+#include "tests/unit/open_output_line.h"
 #include "tests/unit/report_reading.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 namespace {
 
 using testing_support::escaped;
+using testing_support::openOutputLine;
 using testing_support::sameBytes;
 
 std::vector<std::string> errorRequests() {
@@ -135,9 +137,13 @@ TEST(Report, LeavesTheOpenLineAsItWas) {
     for (bool open : {false, true}) {
         fake::reset(fake::redirected(""));
         console::openConsoleConnections();
-        console::outputConnection().lineOpen = open;
-        fake::runPiece([] { console::raiseRunTimeError(6501, console::StatementKind::Read); });
-        EXPECT_EQ(console::outputConnection().lineOpen, open);
+        fake::runPiece([open] {
+            if (open) {
+                openOutputLine();
+            }
+            console::raiseRunTimeError(6501, console::StatementKind::Read);
+        });
+        EXPECT_EQ(console::outputConnection().lineIsOpen(), open);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,15 @@ TEST_P(StartUpFailureTest, ShortMessageAndExitCode255) {
     fake::reset(settings);
     EXPECT_EQ(fake::runProgram(), 255);
     EXPECT_PRED_FORMAT2(sameBytes, fake::written(platform::Stream::Error), GetParam().errors);
+    // In three requests: the line end, the words, and the number with its
+    // message.
+    std::vector<std::string> requests;
+    for (const fake::WriteRequest& request : fake::writes()) {
+        requests.push_back(request.bytes);
+    }
+    const std::string words = "runtime error ";
+    EXPECT_EQ(requests, (std::vector<std::string>{"\r\n", words,
+                                                  GetParam().errors.substr(2 + words.size())}));
     // No dialogue and no exit step: nothing on standard output.
     EXPECT_EQ(fake::written(platform::Stream::Output), "");
     EXPECT_TRUE(fake::readCapacities().empty());
