@@ -36,16 +36,31 @@ namespace {
 using process_runner::Clock;
 using process_runner::Descriptor;
 
-// The Windows path of a file on this machine: wine's drive Z: is its root.
-std::string windowsPathOf(const std::filesystem::path& path) {
-    std::string text = "Z:" + path.string();
-    for (char& c : text) {
-        if (c == '/') {
-            c = '\\';
-        }
+// A file that the command makes beside the program, where it runs, and
+// that goes with the object: named for this process and the run, so that
+// runs at the same time do not share it, and short, so that the command's
+// line fits the pause's reply wherever the build is.
+class CommandsFile {
+  public:
+    explicit CommandsFile(int run)
+        : name_("late_interrupt_" + std::to_string(::getpid()) + "_" + std::to_string(run)),
+          path_(windowsProgram().parent_path() / name_) {
+        std::filesystem::remove(path_);
     }
-    return text;
-}
+    ~CommandsFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    CommandsFile(const CommandsFile&) = delete;
+    CommandsFile& operator=(const CommandsFile&) = delete;
+
+    [[nodiscard]] const std::string& name() const { return name_; }
+    [[nodiscard]] bool exists() const { return std::filesystem::exists(path_); }
+
+  private:
+    std::string name_;
+    std::filesystem::path path_;
+};
 
 // One run of the program with its console on a pseudo-terminal and its
 // standard output on a pipe of one page.
@@ -198,10 +213,8 @@ constexpr int runs = 20;
 TEST(WineRepeated, LateCtrlCAfterTheCommand) {
     for (int run = 1; run <= runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run) + " of " + std::to_string(runs));
-        process_runner::TemporaryDirectory directory;
-        const std::filesystem::path raised = directory.path() / "raised";
-        const std::string command =
-            R"(tests\wine\target\late_interrupt.exe )" + windowsPathOf(raised);
+        const CommandsFile raised(run);
+        const std::string command = R"(tests\wine\target\late_interrupt.exe )" + raised.name();
         // Standard output is no console: the dialogue's bytes are those of a
         // redirected run, up to the end of the run's line end.
         const std::string beforeTheEnd = program_tests::completedRunWith("");
@@ -215,7 +228,7 @@ TEST(WineRepeated, LateCtrlCAfterTheCommand) {
         ASSERT_TRUE(console.waitForOutput(untilTheCommand));
         const std::string filler = console.fillOutput();
         ASSERT_TRUE(console.type(command + "\r"));
-        ASSERT_TRUE(console.waitUntil([&] { return std::filesystem::exists(raised); }, true))
+        ASSERT_TRUE(console.waitUntil([&] { return raised.exists(); }, true))
             << "the command raised no Ctrl-C";
         // The key's share reaches the program while it waits in its last
         // write; the default handling would end it within this time.
