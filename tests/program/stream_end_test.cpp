@@ -30,85 +30,9 @@
 namespace program_tests {
 namespace {
 
-using process_runner::Clock;
 using process_runner::Descriptor;
+using process_runner::HeldChild;
 using process_runner::Outcome;
-
-// The program started with the descriptors as its standard streams, and
-// watched until it ends, within its command's time limit.
-class HeldRun {
-  public:
-    HeldRun(const process_runner::Command& command, const int (&sources)[3])
-        : deadline_(Clock::now() + command.timeout),
-          child_(process_runner::Launch(command, directory_.path()).start(sources, false)) {}
-    ~HeldRun() {
-        if (!ended_) {
-            process_runner::killGroup(child_);
-            process_runner::reapChild(child_, 0, outcome_);
-        }
-    }
-    HeldRun(const HeldRun&) = delete;
-    HeldRun& operator=(const HeldRun&) = delete;
-
-    [[nodiscard]] int child() const { return child_; }
-
-    // Waits until the condition holds; false when the program ended or the
-    // time limit passed first.
-    template <typename Condition> bool waitUntil(Condition condition) {
-        while (!condition()) {
-            if (process_runner::reapChild(child_, WNOHANG, outcome_)) {
-                ended_ = true;
-                return false;
-            }
-            if (Clock::now() >= deadline_) {
-                return false;
-            }
-            ::usleep(2000);
-        }
-        return true;
-    }
-
-    // Collects what the readers give until both are at their end and the
-    // program has ended, killing it at the time limit.
-    Outcome finish(Descriptor& output, Descriptor& error) {
-        for (;;) {
-            if (!ended_ && process_runner::reapChild(child_, WNOHANG, outcome_)) {
-                ended_ = true;
-            }
-            if (ended_ && !output.open() && !error.open()) {
-                return outcome_;
-            }
-            if (Clock::now() >= deadline_) {
-                process_runner::killGroup(child_);
-                if (!ended_) {
-                    process_runner::reapChild(child_, 0, outcome_);
-                    ended_ = true;
-                }
-                outcome_.timedOut = true;
-                return outcome_;
-            }
-            collect(output, outcome_.out);
-            collect(error, outcome_.err);
-        }
-    }
-
-  private:
-    static void collect(Descriptor& reader, std::string& into) {
-        if (!reader.open()) {
-            return;
-        }
-        pollfd watched{reader.get(), POLLIN, 0};
-        if (::poll(&watched, 1, 5) > 0 && !process_runner::readSome(reader.get(), into)) {
-            reader.reset();
-        }
-    }
-
-    process_runner::TemporaryDirectory directory_;
-    Clock::time_point deadline_;
-    int child_;
-    bool ended_ = false;
-    Outcome outcome_;
-};
 
 TEST(PosixSharedSocket, AFailedRequestInMidLineIsAReadFailure) {
     int ends[2];
@@ -117,19 +41,18 @@ TEST(PosixSharedSocket, AFailedRequestInMidLineIsAReadFailure) {
     Descriptor programs(ends[1]);
     process_runner::Pipe error = process_runner::makePipe();
     const int sources[3] = {programs.get(), programs.get(), error.write.get()};
-    HeldRun run(programCommand(), sources);
+    HeldChild program(programCommand(), sources);
     programs.reset();
     error.write.reset();
 
     process_runner::writeAll(ours.get(), "3");
     // Once the program has written, its output waits unread in our end.
-    ASSERT_TRUE(run.waitUntil([&] {
+    ASSERT_TRUE(program.waitUntil([&] {
         pollfd watched{ours.get(), POLLIN, 0};
         return ::poll(&watched, 1, 0) > 0;
     })) << "the program wrote nothing";
     ours.reset();
-    Descriptor noOutput;
-    Outcome outcome = run.finish(noOutput, error.read);
+    const Outcome& outcome = program.finish({{&error.read, &program.outcome().err}});
 
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
     EXPECT_PRED_FORMAT3(isReport, outcome.err, 6500, "READ");
@@ -161,15 +84,15 @@ TEST(PosixFifo, TheEndAfterTheLastLineStandsForASecondWriter) {
     ASSERT_EQ(::fcntl(output.write.get(), F_SETPIPE_SZ, 4096), 4096);
     process_runner::Pipe error = process_runner::makePipe();
     const int sources[3] = {input.get(), output.write.get(), error.write.get()};
-    HeldRun run(programCommand(), sources);
+    HeldChild program(programCommand(), sources);
     input.reset();
     error.write.reset();
 
     // The program has read all that the first writer sent and waits for the
     // rest of the day's line.
-    ASSERT_TRUE(run.waitUntil([&] {
+    ASSERT_TRUE(program.waitUntil([&] {
         return process_runner::isEmptyPipe(firstWriter.get(), false) &&
-               process_runner::processState(run.child()) == 'S';
+               process_runner::processState(program.pid()) == 'S';
     })) << "the program did not wait for the rest of the line";
     // Its output pipe full, its next write waits for the test.
     const std::string filler(roomIn(output), '#');
@@ -180,17 +103,18 @@ TEST(PosixFifo, TheEndAfterTheLastLineStandsForASecondWriter) {
 
     // The first writer's close ends the line; the read that found the end
     // has returned once the program's count of reads has gone up.
-    const auto readsBefore = process_runner::processCount(run.child(), "syscr");
+    const auto readsBefore = process_runner::processCount(program.pid(), "syscr");
     ASSERT_TRUE(readsBefore.has_value()) << "the program's count of reads cannot be told";
     firstWriter.reset();
-    ASSERT_TRUE(run.waitUntil([&] {
-        return process_runner::processCount(run.child(), "syscr").value_or(0) > *readsBefore;
+    ASSERT_TRUE(program.waitUntil([&] {
+        return process_runner::processCount(program.pid(), "syscr").value_or(0) > *readsBefore;
     })) << "the program never came back from its read";
     Descriptor secondWriter(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(secondWriter.open()) << "open " << fifo << ": " << errno;
     process_runner::writeAll(secondWriter.get(), "\r\n");
     secondWriter.reset();
-    Outcome outcome = run.finish(output.read, error.read);
+    const Outcome& outcome = program.finish(
+        {{&output.read, &program.outcome().out}, {&error.read, &program.outcome().err}});
 
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 1);
     EXPECT_PRED_FORMAT3(isReport, outcome.err, 6501, "WRITE");

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <linux/sockios.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -73,6 +75,31 @@ bool readSome(int fd, std::string& into, std::size_t most) {
         return true;
     }
     return n < 0 && (errno == EINTR || errno == EAGAIN);
+}
+
+void collectSome(std::initializer_list<Collected> readers, int waitMilliseconds) {
+    pollfd watched[8];
+    const Collected* owners[8];
+    nfds_t count = 0;
+    for (const Collected& collected : readers) {
+        if (collected.reader->open() && count < std::size(watched)) {
+            watched[count] = {collected.reader->get(), POLLIN, 0};
+            owners[count++] = &collected;
+        }
+    }
+    if (::poll(watched, count, waitMilliseconds) <= 0) {
+        return;
+    }
+    for (nfds_t i = 0; i < count; ++i) {
+        if (watched[i].revents == 0) {
+            continue;
+        }
+        std::string dropped;
+        std::string& into = owners[i]->into != nullptr ? *owners[i]->into : dropped;
+        if (!readSome(owners[i]->reader->get(), into)) {
+            owners[i]->reader->reset();
+        }
+    }
 }
 
 void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }

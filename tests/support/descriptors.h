@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +60,17 @@ void writeAll(int fd, std::string_view bytes);
 // Appends what one read of at most `most` bytes gives; false at the end of
 // the stream (0, or EIO from a terminal whose other side has gone).
 bool readSome(int fd, std::string& into, std::size_t most = 4096);
+
+// One reader of a child's stream, and where its bytes go (nowhere: null).
+struct Collected {
+    Descriptor* reader;
+    std::string* into;
+};
+
+// Waits at most the milliseconds for any of the open readers to have bytes,
+// and appends what one read of each that has gives; a reader at its end is
+// closed. With no open reader it only waits.
+void collectSome(std::initializer_list<Collected> readers, int waitMilliseconds);
 
 void setNonBlocking(int fd);
 

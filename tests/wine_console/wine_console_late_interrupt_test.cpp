@@ -62,45 +62,44 @@ class CommandsFile {
     std::filesystem::path path_;
 };
 
-// One run of the program with its console on a pseudo-terminal and its
-// standard output on a pipe of one page.
-class ConsoleInputRun {
-  public:
-    explicit ConsoleInputRun(const process_runner::Command& command)
-        : deadline_(Clock::now() + command.timeout) {
+// The ends of a run whose console is a pseudo-terminal and whose standard
+// output is a pipe of one page: the test's, and the program's, which it
+// gets at its start.
+struct ConsoleInputStreams {
+    ConsoleInputStreams() {
         int master = -1;
         int slave = -1;
         if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
             process_runner::fail("openpty");
         }
-        master_.reset(master);
-        Descriptor terminal(slave);
+        terminal.reset(master);
+        programsTerminal.reset(slave);
         ::fcntl(master, F_SETFD, FD_CLOEXEC);
         ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-        process_runner::Pipe output = process_runner::makePipe();
         if (::fcntl(output.write.get(), F_SETPIPE_SZ, 4096) != 4096) {
             process_runner::fail("F_SETPIPE_SZ");
         }
-        process_runner::Pipe error = process_runner::makePipe();
-        const int sources[3] = {terminal.get(), output.write.get(), error.write.get()};
-        child_ = process_runner::Launch(command, command.workingDirectory).start(sources, true);
-        outputReader_ = std::move(output.read);
-        outputWriter_ = std::move(output.write); // the test's own, to fill the pipe
-        errorReader_ = std::move(error.read);
     }
-    ~ConsoleInputRun() {
-        if (!ended_) {
-            process_runner::killGroup(child_);
-            process_runner::reapChild(child_, 0, outcome_);
-        }
+    Descriptor terminal;
+    Descriptor programsTerminal;
+    process_runner::Pipe output = process_runner::makePipe(); // its write end also the test's
+    process_runner::Pipe error = process_runner::makePipe();
+};
+
+// One run of the program with its console on a pseudo-terminal and its
+// standard output on a pipe of one page.
+class ConsoleInputRun {
+  public:
+    explicit ConsoleInputRun(const process_runner::Command& command)
+        : program_(command, sources(), true) {
+        streams_.programsTerminal.reset();
+        streams_.error.write.reset();
     }
-    ConsoleInputRun(const ConsoleInputRun&) = delete;
-    ConsoleInputRun& operator=(const ConsoleInputRun&) = delete;
 
     // Waits until standard output holds just the bytes; false when the
     // program ended or the time limit passed first.
     bool waitForOutput(const std::string& shown) {
-        return waitUntil([&] { return outcome_.out == shown; });
+        return waitUntil([&] { return program_.outcome().out == shown; });
     }
 
     // Types the keys once wine's console has taken the terminal (it echoes
@@ -109,7 +108,7 @@ class ConsoleInputRun {
         if (!waitUntil([&] { return !echoes(); })) {
             return false;
         }
-        process_runner::writeAll(master_.get(), keys);
+        process_runner::writeAll(streams_.terminal.get(), keys);
         return true;
     }
 
@@ -117,12 +116,12 @@ class ConsoleInputRun {
     // The filler, which standard output then holds after what came before.
     std::string fillOutput() {
         int held = 0;
-        if (::ioctl(outputReader_.get(), FIONREAD, &held) != 0) {
+        if (::ioctl(streams_.output.read.get(), FIONREAD, &held) != 0) {
             process_runner::fail("FIONREAD");
         }
         std::string filler(4096 - static_cast<std::size_t>(held), '#');
-        process_runner::writeAll(outputWriter_.get(), filler);
-        outputWriter_.reset();
+        process_runner::writeAll(streams_.output.write.get(), filler);
+        streams_.output.write.reset();
         return filler;
     }
 
@@ -130,79 +129,40 @@ class ConsoleInputRun {
     // error stream get meanwhile, and standard output unless it is held.
     // False when the program ended or the time limit passed first.
     template <typename Condition> bool waitUntil(Condition condition, bool outputHeld = false) {
-        while (!condition()) {
-            if (!ended_ && process_runner::reapChild(child_, WNOHANG, outcome_)) {
-                ended_ = true;
-            }
-            if (ended_ || Clock::now() >= deadline_) {
-                return false;
-            }
-            collect(outputHeld);
+        if (outputHeld) {
+            return program_.waitUntil(condition, {{&streams_.terminal, nullptr},
+                                                  {&streams_.error.read, &program_.outcome().err}});
         }
-        return true;
+        return program_.waitUntil(condition, {{&streams_.terminal, nullptr},
+                                              {&streams_.output.read, &program_.outcome().out},
+                                              {&streams_.error.read, &program_.outcome().err}});
     }
 
-    [[nodiscard]] bool ended() const { return ended_; }
-
     // Reads everything to its end and waits for the program.
-    process_runner::Outcome finish() {
-        while (outputReader_.open() || errorReader_.open() || !ended_) {
-            if (!ended_ && process_runner::reapChild(child_, WNOHANG, outcome_)) {
-                ended_ = true;
-            }
-            if (Clock::now() >= deadline_) {
-                process_runner::killGroup(child_);
-                if (!ended_) {
-                    process_runner::reapChild(child_, 0, outcome_);
-                    ended_ = true;
-                }
-                outcome_.timedOut = true;
-                break;
-            }
-            collect(false);
-        }
-        return outcome_;
+    const process_runner::Outcome& finish() {
+        return program_.finish({{&streams_.terminal, nullptr},
+                                {&streams_.output.read, &program_.outcome().out},
+                                {&streams_.error.read, &program_.outcome().err}});
     }
 
   private:
+    // The program's ends: its console on 0, the pipes on 1 and 2.
+    const int (&sources())[3] {
+        sources_[0] = streams_.programsTerminal.get();
+        sources_[1] = streams_.output.write.get();
+        sources_[2] = streams_.error.write.get();
+        return sources_;
+    }
+
     [[nodiscard]] bool echoes() const {
         termios settings{};
-        return ::tcgetattr(master_.get(), &settings) != 0 || (settings.c_lflag & ECHO) != 0;
+        return ::tcgetattr(streams_.terminal.get(), &settings) != 0 ||
+               (settings.c_lflag & ECHO) != 0;
     }
 
-    void collect(bool outputHeld) {
-        pollfd watched[3];
-        Descriptor* owners[3];
-        std::string* into[3];
-        nfds_t count = 0;
-        std::string screen; // what the console draws: not looked at
-        for (auto [reader, bytes] :
-             {std::pair{&master_, &screen}, std::pair{&outputReader_, &outcome_.out},
-              std::pair{&errorReader_, &outcome_.err}}) {
-            if (reader->open() && !(outputHeld && reader == &outputReader_)) {
-                watched[count] = {reader->get(), POLLIN, 0};
-                owners[count] = reader;
-                into[count++] = bytes;
-            }
-        }
-        if (::poll(watched, count, 5) <= 0) {
-            return;
-        }
-        for (nfds_t i = 0; i < count; ++i) {
-            if (watched[i].revents != 0 && !process_runner::readSome(owners[i]->get(), *into[i])) {
-                owners[i]->reset();
-            }
-        }
-    }
-
-    Clock::time_point deadline_;
-    Descriptor master_;
-    Descriptor outputReader_;
-    Descriptor outputWriter_;
-    Descriptor errorReader_;
-    int child_ = -1;
-    bool ended_ = false;
-    process_runner::Outcome outcome_;
+    ConsoleInputStreams streams_;
+    int sources_[3] = {-1, -1, -1};
+    process_runner::HeldChild program_;
 };
 
 const std::string Q1(dialogue_texts::monthQuestion);
@@ -234,7 +194,7 @@ TEST(WineRepeated, LateCtrlCAfterTheCommand) {
         // write; the default handling would end it within this time.
         const Clock::time_point grace = Clock::now() + std::chrono::milliseconds(500);
         console.waitUntil([&] { return Clock::now() >= grace; }, true);
-        process_runner::Outcome outcome = console.finish();
+        const process_runner::Outcome& outcome = console.finish();
 
         EXPECT_PRED_FORMAT2(program_tests::exitedWith, outcome, 0);
         EXPECT_PRED_FORMAT2(program_tests::sameBytes, outcome.out,
