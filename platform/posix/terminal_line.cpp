@@ -23,7 +23,7 @@
 // have been handed over, the discard of its rest tells whether it ended.
 #include "platform/posix/terminal_line.h"
 
-#include "platform/common/console_line.h"
+#include "platform/common/line_hand_over.h"
 #include "platform/posix/descriptor_requests.h"
 
 #include <cstdint>
@@ -76,7 +76,7 @@ bool endsLine(char byte) {
 
 // What one request leaves to the next: a line feed, the end of input, or
 // the rest of a cut line, which the terminal keeps for whoever reads next.
-common::ConsoleLine line;
+common::LineHandOver line;
 
 bool hungUp() {
     int events = waitUntilReady(STDIN_FILENO, POLLIN, 0);

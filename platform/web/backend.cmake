@@ -13,6 +13,7 @@
 set(TARIH_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../common/process_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../common/stream_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/host_requests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/interpreter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process.cpp
@@ -47,14 +48,17 @@ function(web_form target host directory)
 endfunction()
 
 # Node.js runs main at once, and every host call returns only when it is
-# done. The module is inside the script (Node cannot fetch it by path).
+# done. The module is inside the script (Node cannot fetch it by path), and
+# its first line, #!/usr/bin/env node, lets a system start it as a command,
+# as the npm package does.
 web_form(tarih_sorgu node_host.js ${TARIH_WEB_OUTPUT_DIRECTORY}
-    -sENVIRONMENT=node -sSINGLE_FILE=1)
+    -sENVIRONMENT=node -sSINGLE_FILE=1 "SHELL:--extern-pre-js ${web_host_directory}/node_command.js")
+set_property(TARGET tarih_sorgu APPEND PROPERTY LINK_DEPENDS ${web_host_directory}/node_command.js)
 
 # A page starts each run itself (createTarihSorgu, then start()), and the
 # program waits for a typed line without blocking the page: ASYNCIFY keeps
-# its state across tarih_host_read_line, the one call that waits.
+# its state across tarih_host_read, the one call that waits.
 web_form(tarih_sorgu_site browser_host.js ${TARIH_WEB_OUTPUT_DIRECTORY}/site
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createTarihSorgu -sINVOKE_RUN=0
-    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['tarih_host_read_line']"
+    -sASYNCIFY=1 "-sASYNCIFY_IMPORTS=['tarih_host_read']"
     -sEXPORTED_FUNCTIONS=_main "-sEXPORTED_RUNTIME_METHODS=['ccall']")

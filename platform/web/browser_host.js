@@ -65,7 +65,7 @@ mergeInto(LibraryManager.library, {
     // console/exit_codes.h names it too (interrupted), and
     // tests/web/exit_codes_test.js holds the two alike.
     interruptedExitCode: 130,
-    line: null,       // what is left of the typed line kept, a Uint8Array
+    line: null,       // what is left of the typed line kept, its LF included
     finish: null,     // resolves start()'s promise with the exit code
     ended: false,
     started: false,
@@ -109,9 +109,15 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // The page's terminal is all three streams, and it fails for no reason
+  // that has a name.
+  tarih_host_failure: function(area, capacity) { HEAPU8[area] = 0; },
+  tarih_host_on_windows: function() { return 0; },
   tarih_host_is_character_device: function(stream) { return 1; },
-  tarih_host_is_terminal_input: function() { return 1; },
-  tarih_host_is_stream_input: function() { return 0; },
+  tarih_host_is_terminal: function(stream) { return 1; },
+  tarih_host_is_stream: function(stream) { return 0; },
+  tarih_host_is_open: function(stream) { return 1; },
+  tarih_host_sleep: function(milliseconds) {},
 
   tarih_host_write__deps: ['$TarihPage'],
   tarih_host_write: function(stream, bytes, count) {
@@ -121,46 +127,48 @@ mergeInto(LibraryManager.library, {
     return count;
   },
 
-  tarih_host_read: function(area, capacity) { return -1; },
-
-  // The program waits here, its state kept, until the page gives the line;
-  // a run interrupted meanwhile never goes on.
-  tarih_host_read_line__deps: ['$TarihPage'],
-  tarih_host_read_line__sig: 'i',
-  tarih_host_read_line: function() {
+  // The typed line is handed over as a terminal in canonical mode hands it
+  // over: the line and its LF, as much of it per read as fits, and a read
+  // of nothing for the end-of-input key. While a line is kept, a read takes
+  // from it at once; otherwise the program waits here, its state kept, until
+  // the page gives the next line. A run interrupted meanwhile never goes on.
+  tarih_host_read__deps: ['$TarihPage'],
+  tarih_host_read__sig: 'iii',
+  tarih_host_read: function(area, capacity) {
+    var hand = function() {
+      var count = Math.min(capacity, TarihPage.line.length);
+      HEAPU8.set(TarihPage.line.subarray(0, count), area);
+      TarihPage.line = count < TarihPage.line.length ? TarihPage.line.subarray(count) : null;
+      return count;
+    };
+    if (TarihPage.line !== null) {
+      return hand();
+    }
     return Asyncify.handleSleep(function(wakeUp) {
-      var answer = function(length) {
+      var answer = function(result) {
         if (TarihPage.ended) {
           return;
         }
         try {
-          wakeUp(length);
+          wakeUp(result);
         } catch (e) {
           if (e !== TarihPage.exitSignal) throw e;
         }
       };
       Promise.resolve().then(function() { return Module['terminal'].readLine(); }).then(
-          function(line) {
-            if (line === null) {
-              answer(-1);
+          function(typed) {
+            if (typed === null) {
+              answer(0);
             } else {
-              TarihPage.line = new Uint8Array(line);
-              answer(TarihPage.line.length);
+              var bytes = new Uint8Array(typed);
+              TarihPage.line = new Uint8Array(bytes.length + 1);
+              TarihPage.line.set(bytes);
+              TarihPage.line[bytes.length] = 10;
+              answer(hand());
             }
           },
-          function() { answer(-2); });
+          function() { answer(-1); });
     });
-  },
-
-  tarih_host_take_line__deps: ['$TarihPage'],
-  tarih_host_take_line: function(area, count) {
-    HEAPU8.set(TarihPage.line.subarray(0, count), area);
-    TarihPage.line = TarihPage.line.subarray(count);
-  },
-
-  tarih_host_drop_line__deps: ['$TarihPage'],
-  tarih_host_drop_line: function() {
-    TarihPage.line = null;
   },
 
   tarih_host_run_command: function(text, length) {

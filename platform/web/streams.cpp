@@ -1,14 +1,16 @@
-// The standard streams in WebAssembly: what each one is, and the write and
-// read requests made on them, each one request to the host.
+// The standard streams in WebAssembly: what each one is, the write and read
+// requests made on them through the host, what a failed one means, and the
+// discard of a cut line's rest.
 //
-// Standard input is read as a terminal's typed line (typed_line.h), or
-// as the block of a file or a stream, which the common piece makes whole
-// when a stream's writer handed over part of a line (stream_line.h), as on
-// POSIX systems.
+// Standard input is read as a terminal's typed line (typed_line.h), or as
+// the block of a file or a stream, which the common piece makes whole when a
+// stream's writer handed over part of a line (stream_line.h), as on POSIX
+// systems and Windows.
 #include "platform/common/remembered_answer.h"
 #include "platform/common/stream_line.h"
 #include "platform/platform.h"
 #include "platform/web/host.h"
+#include "platform/web/host_requests.h"
 #include "platform/web/typed_line.h"
 
 #include <cstdint>
@@ -29,29 +31,56 @@ int32_t indexOf(Stream stream) {
     return -1;
 }
 
-WriteFailure writeFailureOf(int32_t failure) {
-    switch (failure) {
-    case web::hostWriteNoSpace:
+// A failed write on Windows, in Windows' own sense as Node.js names its
+// errors: ERROR_DISK_FULL is ENOSPC, ERROR_ACCESS_DENIED is EPERM, and
+// ERROR_LOCK_VIOLATION is EBUSY.
+WriteFailure windowsWriteFailure() {
+    if (web::failedWith("ENOSPC")) {
         return WriteFailure::NoSpace;
-    case web::hostWriteAccessDenied:
-        return WriteFailure::AccessDenied;
-    case web::hostWriteLockViolation:
-        return WriteFailure::LockViolation;
-    default:
-        return WriteFailure::Other;
     }
+    if (web::failedWith("EPERM")) {
+        return WriteFailure::AccessDenied;
+    }
+    if (web::failedWith("EBUSY")) {
+        return WriteFailure::LockViolation;
+    }
+    return WriteFailure::Other;
+}
+
+// A failed write on a POSIX system. EBADF comes for a closed descriptor,
+// and for one that is open but not for writing: that one refuses the program
+// access, as a read-only file does.
+WriteFailure writeFailureOf(int32_t stream) {
+    if (web::hostOnWindows()) {
+        return windowsWriteFailure();
+    }
+    if (web::failedWith("ENOSPC") || web::failedWith("EDQUOT") || web::failedWith("EFBIG")) {
+        return WriteFailure::NoSpace;
+    }
+    if (web::failedWith("EACCES") || web::failedWith("EPERM")) {
+        return WriteFailure::AccessDenied;
+    }
+    if (web::failedWith("EBADF")) {
+        return tarih_host_is_open(stream) != 0 ? WriteFailure::AccessDenied : WriteFailure::Other;
+    }
+    if (web::failedWith("ENOLCK")) {
+        return WriteFailure::LockViolation;
+    }
+    return WriteFailure::Other;
 }
 
 } // namespace
 
 bool isCharacterDevice(Stream stream) {
+    // A stream whose type cannot be told counts as a device, as an absent
+    // one does.
     return tarih_host_is_character_device(indexOf(stream)) != 0;
 }
 
 WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
-    int32_t n = tarih_host_write(indexOf(stream), bytes, count);
+    int32_t n = web::writeRequest(indexOf(stream), bytes, count);
     if (n < 0) {
-        return {-1, writeFailureOf(n)};
+        return {-1, writeFailureOf(indexOf(stream))};
     }
     return {n, WriteFailure::None};
 }
@@ -65,18 +94,29 @@ common::RememberedAnswer fromTerminal;
 
 namespace backend {
 
-int32_t readInputRequest(char* area, int32_t capacity) { return tarih_host_read(area, capacity); }
+// The end of input also comes as a failure: on Windows a pipe whose writer
+// has closed its end gives EOF (ERROR_BROKEN_PIPE), and a reader of such a
+// pipe gets EPIPE on some systems.
+int32_t readInputRequest(char* area, int32_t capacity) {
+    int32_t n = web::readRequest(area, capacity);
+    if (n < 0 && (web::failedWith("EOF") || web::failedWith("EPIPE"))) {
+        return 0;
+    }
+    return n;
+}
 
-bool isStreamInput() { return tarih_host_is_stream_input() != 0; }
+bool isStreamInput() { return tarih_host_is_stream(0) == 1; }
 
 } // namespace backend
 
 int32_t readInput(char* area, int32_t capacity) {
     // Asked once, not per block.
-    if (fromTerminal.ask([] { return tarih_host_is_terminal_input() != 0; })) {
+    if (fromTerminal.ask([] { return tarih_host_is_terminal(0) == 1; })) {
         return web::readTerminal(area, capacity);
     }
     return common::readStreamBlock(area, capacity);
 }
+
+bool discardRestOfInputLine() { return web::discardRestOfTypedLine(); }
 
 } // namespace platform

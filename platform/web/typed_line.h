@@ -9,4 +9,8 @@ namespace platform::web {
 // capacity bytes when it is longer.
 int32_t readTerminal(char* area, int32_t capacity);
 
+// What platform::discardRestOfInputLine does for the terminal: the rest of
+// a line that the last request cut is read and dropped, up to its end.
+bool discardRestOfTypedLine();
+
 } // namespace platform::web

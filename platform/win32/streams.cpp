@@ -8,7 +8,7 @@
 // Standard input is read as a console hands over its typed lines, or as the
 // block of a file or a pipe, which the common piece makes whole when a
 // pipe's writer handed over part of a line (stream_line.h).
-#include "platform/common/console_line.h"
+#include "platform/common/line_hand_over.h"
 #include "platform/common/remembered_answer.h"
 #include "platform/common/stream_line.h"
 #include "platform/platform.h"
@@ -66,7 +66,7 @@ namespace {
 // whose CR filled the last request, or the rest of a cut line, which the
 // console keeps in its input buffer, where the next reader, cmd.exe after
 // the program, would find it.
-common::ConsoleLine line;
+common::LineHandOver line;
 
 // What standard input is, asked at the first read that needs to know.
 common::RememberedAnswer fromConsole;

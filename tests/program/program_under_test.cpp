@@ -87,7 +87,8 @@ process_runner::Command programCommand(process_runner::Environment environment) 
 
 bool isNodeJsForm() {
     std::string program = variable("TARIH_PROGRAM");
-    return (program.empty() ? std::string(TARIH_PROGRAM_PATH) : program).ends_with(".js");
+    return (program.empty() ? std::string(TARIH_PROGRAM_PATH) : program).ends_with(".js") ||
+           variable("TARIH_WEB_FORM") == "node";
 }
 
 bool isPageForm() { return variable("TARIH_WEB_FORM") == "page"; }

@@ -71,7 +71,8 @@ programCommand(process_runner::Environment environment = process_runner::inherit
 process_runner::Command fromShell(process_runner::Command program, const std::string& prelude = "");
 
 // Whether the program under test is the WebAssembly program's Node.js form
-// (a .js file, run by node), whose streams are what Node.js makes of them.
+// (a .js file, run by node, or the npm package's command, which
+// TARIH_WEB_FORM "node" names), whose streams are what Node.js makes of them.
 bool isNodeJsForm();
 
 // Whether the program under test is the page's form, run at a stand-in for

@@ -1,6 +1,6 @@
 // The pieces that the backends share, on their own: what a typed line's
 // request leaves to the next one, and an answer asked once.
-#include "platform/common/console_line.h"
+#include "platform/common/line_hand_over.h"
 #include "platform/common/remembered_answer.h"
 #include "tests/support/case_names.h"
 #include "tests/support/escaped_bytes.h"
@@ -19,9 +19,9 @@ using testing_support::escaped;
 // How the request that read the text ends it.
 enum class End { Line, LastLine, Cut };
 
-struct ConsoleLineCase {
+struct LineHandOverCase {
     const char* name;
-    friend void PrintTo(const ConsoleLineCase& test, std::ostream* out) { *out << test.name; }
+    friend void PrintTo(const LineHandOverCase& test, std::ostream* out) { *out << test.name; }
     std::string text;
     int32_t capacity;
     End end;
@@ -30,7 +30,7 @@ struct ConsoleLineCase {
     std::vector<std::string> owed; // what each request after it gives unread; "" for the end
 };
 
-const ConsoleLineCase consoleLineCases[] = {
+const LineHandOverCase lineHandOverCases[] = {
     {"LineWithRoom", "ab", 8, End::Line, "ab\r\n", false, {}},
     // Only the CR fits: the LF comes with the next request.
     {"LineOneShortOfTheCapacity", "abc", 4, End::Line, "abc\r", false, {"\n"}},
@@ -41,11 +41,11 @@ const ConsoleLineCase consoleLineCases[] = {
     {"CutLineWithLfOnItsLastByte", "abc\n", 4, End::Cut, "abc\r", true, {}},
 };
 
-class ConsoleLineRequests : public testing::TestWithParam<ConsoleLineCase> {};
+class LineHandOverRequests : public testing::TestWithParam<LineHandOverCase> {};
 
-TEST_P(ConsoleLineRequests, LeaveTheRestToTheNext) {
-    const ConsoleLineCase& test = GetParam();
-    platform::common::ConsoleLine line;
+TEST_P(LineHandOverRequests, LeaveTheRestToTheNext) {
+    const LineHandOverCase& test = GetParam();
+    platform::common::LineHandOver line;
     char area[16] = {};
     line.beginRequest();
     ASSERT_EQ(line.handOwed(area), -1) << "a new line owes nothing";
@@ -78,12 +78,12 @@ TEST_P(ConsoleLineRequests, LeaveTheRestToTheNext) {
     EXPECT_EQ(line.handOwed(after), -1) << "nothing is owed twice";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, ConsoleLineRequests, testing::ValuesIn(consoleLineCases),
+INSTANTIATE_TEST_SUITE_P(Ends, LineHandOverRequests, testing::ValuesIn(lineHandOverCases),
                          testing_support::byName);
 
 // The next request forgets a cut that no discard asked about.
-TEST(ConsoleLine, NextRequestForgetsTheCut) {
-    platform::common::ConsoleLine line;
+TEST(LineHandOver, NextRequestForgetsTheCut) {
+    platform::common::LineHandOver line;
     char area[4] = {'a', 'b', 'c', 'd'};
     line.cutLine(area, 4);
     line.beginRequest();

@@ -3,7 +3,7 @@
 // pipe, closes its writing end, and ends with the program's exit code. Once
 // the program has taken the bytes, its ReadFile of the pipe fails with
 // ERROR_BROKEN_PIPE.
-//   closed_pipe_input FILE PROGRAM
+//   closed_pipe_input FILE PROGRAM [ARGUMENT...]
 // Standard output and standard error are the launcher's own. Exit code 2
 // when the pipe cannot be made or the program not started, 77 when a
 // ReadFile of a pipe whose writer has closed does not fail with
@@ -63,7 +63,7 @@ bool readWholeFile(const char* path, std::string& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    if (argc < 3) {
         return cannotRun;
     }
     std::string bytes;
@@ -88,7 +88,11 @@ int main(int argc, char** argv) {
     startup.hStdInput = reader;
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    // The program, and what it is given to run (a script, for Node.js).
     std::string commandLine = std::string("\"") + argv[2] + "\"";
+    for (int argument = 3; argument < argc; ++argument) {
+        commandLine += std::string(" \"") + argv[argument] + "\"";
+    }
     PROCESS_INFORMATION started{};
     if (!CreateProcessA(argv[2], commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &started)) {

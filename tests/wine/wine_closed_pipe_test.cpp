@@ -46,6 +46,10 @@ TEST_P(WineClosedPipe, IsTheEndOfInput) {
     directory.writeFile("input.txt", test.written);
     process_runner::Command command;
     command.argv = {"wine", launcher, "input.txt", program};
+    // Node's Windows build runs the npm package's program (tests/npm).
+    if (const char* script = std::getenv("TARIH_PROGRAM_SCRIPT"); script != nullptr) {
+        command.argv.emplace_back(script);
+    }
     command.environment = process_runner::inheritedEnvironment();
     command.workingDirectory = directory.path();
     command.timeout = std::chrono::seconds(20);

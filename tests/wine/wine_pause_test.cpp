@@ -5,6 +5,9 @@
 // A COMSPEC in the Linux environment does not reach a program under wine
 // (the one in the prefix's registry wins), so the cases that need their own
 // environment start the program from wine's cmd.exe after its "set" commands.
+//
+// With TARIH_PROGRAM_SCRIPT the program is that script under the Windows
+// build of Node.js that TARIH_PROGRAM names (the npm package's, tests/npm).
 #include "tests/program/program_under_test.h"
 #include "tests/support/case_names.h"
 
@@ -45,6 +48,20 @@ std::string windowsPath(const std::filesystem::path& path) {
     return text;
 }
 
+// The script that TARIH_PROGRAM runs, or "" when TARIH_PROGRAM is the program.
+const std::string programScript = fromEnvironment("TARIH_PROGRAM_SCRIPT");
+
+// The program to run from the directory under the name: a copy of the .exe
+// there, or Node.js where it is.
+std::string placed(const std::string& program, const TemporaryDirectory& directory,
+                   const std::string& name) {
+    if (!programScript.empty()) {
+        return program;
+    }
+    std::filesystem::copy_file(program, directory.path() / name);
+    return (directory.path() / name).string();
+}
+
 // Every "{dir}" replaced by the directory's Windows path.
 std::string expand(std::string text, const std::string& directory) {
     for (std::size_t at = text.find("{dir}"); at != std::string::npos;
@@ -68,12 +85,18 @@ Outcome runUnderWine(const TemporaryDirectory& directory, const std::string& pro
     command.argv = {"wine"};
     if (settings.empty()) {
         command.argv.push_back(program);
+        if (!programScript.empty()) {
+            command.argv.push_back(programScript);
+        }
     } else {
         std::string line;
         for (const std::string& setting : settings) {
             line += "set " + setting + "&& ";
         }
         line += windowsPath(program);
+        if (!programScript.empty()) {
+            line += " " + windowsPath(programScript);
+        }
         command.argv.insert(command.argv.end(), {R"(C:\windows\system32\cmd.exe)", "/c", line});
     }
     command.environment = process_runner::inheritedEnvironment();
@@ -147,10 +170,9 @@ TEST_F(WinePause, ClosedStandardErrorStillEndsWithExitCodeOne) {
 TEST_F(WinePause, FallbackIsFoundInTheSystemDirectory) {
     const std::string here = windowsPath(directory.path());
     std::filesystem::create_directory(directory.path() / "bin");
-    std::filesystem::copy_file(program, directory.path() / "tarih_sorgu.exe");
 
     Outcome outcome =
-        runUnderWine(directory, (directory.path() / "tarih_sorgu.exe").string(),
+        runUnderWine(directory, placed(program, directory, "tarih_sorgu.exe"),
                      {"COMSPEC=", "PATH=" + here + "\\bin"}, "3\r\n25\r\necho hi>said.txt\r\n");
 
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);
@@ -177,10 +199,13 @@ class WineInterpreter : public WinePause, public testing::WithParamInterface<Int
 
 TEST_P(WineInterpreter, IsFoundAndGivenTheCommandLineUnquoted) {
     const InterpreterCase& test = GetParam();
+    if (!programScript.empty() && std::string(test.programName) != "tarih_sorgu.exe") {
+        GTEST_SKIP() << "Node.js runs on the NT family alone, whose interpreter is cmd.exe";
+    }
     const std::string here = windowsPath(directory.path());
     std::filesystem::create_directory(directory.path() / "bin");
     std::filesystem::copy_file(recorder, directory.path() / test.recorderAt);
-    std::filesystem::copy_file(program, directory.path() / test.programName);
+    const std::string started = placed(program, directory, test.programName);
     if (test.notAProgram != nullptr) {
         directory.writeFile(test.notAProgram, "this is not a program\r\n");
     }
@@ -194,8 +219,8 @@ TEST_P(WineInterpreter, IsFoundAndGivenTheCommandLineUnquoted) {
         variables["WINEPATH"] = expand(test.winePath, here);
     }
 
-    Outcome outcome = runUnderWine(directory, (directory.path() / test.programName).string(),
-                                   settings, "3\r\n25\r\n ab \t \r\n", {}, variables);
+    Outcome outcome =
+        runUnderWine(directory, started, settings, "3\r\n25\r\n ab \t \r\n", {}, variables);
 
     // The stand-in ends with status 3, which the program does not pass on.
     EXPECT_PRED_FORMAT2(exitedWith, outcome, 0);

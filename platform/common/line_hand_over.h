@@ -1,7 +1,8 @@
-// A typed line handed over as a console hands it over, whatever a backend
-// reads it from: the state that one request leaves to the next. Part of no
-// backend: each backend that reads typed lines keeps one, and only they
-// include it.
+// How a typed line is handed over, request by request, in the shape a
+// console gives it, whatever a backend reads it from: what one read request
+// leaves to the next. It is no part of the console layer above the platform
+// (console/): only the backends that read typed lines keep one, and only
+// they include it.
 //
 // A console ends its line with CR LF, and its request of N bytes gives a
 // longer line's first N bytes: a line of N-1 characters therefore arrives as
@@ -17,7 +18,7 @@
 namespace platform::common {
 
 // One thread reads standard input, so nothing guards it.
-class ConsoleLine {
+class LineHandOver {
   public:
     // Starts a request: that the last one cut its line is forgotten.
     void beginRequest() { lineCut = false; }
