@@ -6,7 +6,9 @@
 # CMAKE_COMPILE_WARNING_AS_ERROR); a tree that adds a target or a nested
 # build without it fails here. Third-party sources that a build copies into
 # its tree (GoogleTest from Debian's sources in the cross builds) are not
-# the project's, and are left out.
+# the project's, and are left out. A compile that a build makes with a
+# command of its own (the npm package's Windows helpers in the web build) is
+# in no compile_commands.json: it adds the flag itself.
 #
 #   cmake -DSOURCE=<source dir> -DBUILD=<build dir> -P check_warnings_as_errors.cmake
 if(NOT SOURCE OR NOT BUILD)
