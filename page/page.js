@@ -39,24 +39,33 @@
     theme: {background: '#000000', foreground: '#d0d0d0'},
   });
   const screen = document.getElementById('screen');
+  const status = document.getElementById('status');
   terminal.open(document.getElementById('terminal'));
-  fitTerminal(terminal, screen, columns);
+  const view = fitTerminal(terminal, screen, columns, status);
   // A tap or a click anywhere on the screen gives the terminal the focus,
   // and with it a phone's keyboard.
   screen.addEventListener('click', () => terminal.focus());
   screen.addEventListener('touchend', () => terminal.focus());
 
-  const status = document.getElementById('status');
   const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
-  const reader = new ScreenReaderLines(document.getElementById('reader'), terminal);
+  // The page's own live notes are said with the program's lines.
+  const reader = new ScreenReaderLines(document.getElementById('reader'), terminal,
+                                       [status, commandNote]);
+  const keyRow = document.getElementById('keys');
+  // The key row takes keys while a run does, and is out of the way (and
+  // of Tab's) when none does.
+  const keysTaken = (taken) => {
+    for (const key of keyRow.querySelectorAll('button')) {
+      key.disabled = !taken;
+    }
+  };
 
   // The run that takes keys now, or null once it has ended.
   let run = null;
   const send = (data) => { if (run) run.discipline.key(data); };
   terminal.onData(send);
-  attachInput(terminal, {send, running: () => run !== null,
-                         keyRow: document.getElementById('keys')});
+  attachInput(terminal, {send, running: () => run !== null, keyRow});
 
   function setStatus(text, state, code) {
     status.textContent = text;
@@ -82,11 +91,24 @@
       return;
     }
     run = null;
+    keysTaken(false);
     current.discipline.close();
     await shown();
     setStatus(text, 'ended', code);
     restart.hidden = false;
-    restart.scrollIntoView({block: 'nearest'});
+    view.reveal(restart);
+  }
+
+  // A start that failed, or a run that broke: the terminal shows no cursor
+  // and takes neither the focus nor keys, and the page says why, with a
+  // button that tries again (`retry`, or the page loaded again) where that
+  // can help.
+  function notStarted(kind, technical, retry) {
+    run = null;
+    keysTaken(false);
+    terminal.blur();
+    terminal.textarea.disabled = true;
+    terminal.write('\x1b[?25l', () => failed(kind, technical, retry));
   }
 
   // The command that a console would have run at the pause, named outside
@@ -106,6 +128,7 @@
     commandNote.hidden = true;
     commandNote.textContent = '';
     terminal.reset();
+    terminal.textarea.disabled = false;
     reader.clear();
     setStatus('Program yükleniyor.', 'loading');
     const current = {program: null, interrupted: false};
@@ -123,10 +146,12 @@
       columns,
     });
     run = current;
+    keysTaken(true);
     terminal.focus();
+    // The program's script, which did not load with the page, comes with
+    // the page loaded again.
     if (typeof createTarihSorgu !== 'function') {
-      run = null;
-      failed(null, 'tarih_sorgu.js: createTarihSorgu is not defined');
+      notStarted(null, 'tarih_sorgu.js: createTarihSorgu is not defined');
       return;
     }
     const lines = current.discipline;
@@ -153,11 +178,10 @@
         },
       });
     } catch (error) {
-      run = null;
-      // From disk a browser does not fetch the module beside the page; the
+      // From disk a browser may not fetch the module beside the page; the
       // page in one file carries it.
       const fromDisk = location.protocol === 'file:' && !window.tarihSorguWasm;
-      failed(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error));
+      notStarted(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error), start);
       return;
     }
     if (run !== current) {
@@ -170,9 +194,8 @@
       const how = current.interrupted ? 'Program Ctrl-C ile durduruldu.' : 'Program bitti.';
       await ended(current, `${how} Çıkış kodu: ${code}.`, code);
     } catch (error) {
-      run = null;
       current.discipline.close();
-      failed('run', String(error && error.stack ? error.stack : error));
+      notStarted('run', String(error && error.stack ? error.stack : error), start);
     }
   }
 

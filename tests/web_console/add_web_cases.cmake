@@ -1,7 +1,7 @@
 # Read by ctest (tests/web_console/CMakeLists.txt): an entry
 # web_console.<engine>.<case> for each that console.test.js lists, which runs
 # that case alone in that engine, with a temporary folder of its own. The
-# WebKit entries need the run's X display.
+# WebKit entries need the run's X display; the Orca entries run one at a time.
 string(REPLACE ";" "," engine_list "${engines}")
 execute_process(COMMAND "${cmake}" -E env ${environment} "TARIH_WEB_ENGINES=${engine_list}"
                         "${node}" "${test_file}" --list-cases
@@ -22,5 +22,9 @@ foreach(entry IN LISTS cases)
     set_tests_properties("web_console.${entry}" PROPERTIES TIMEOUT 90)
     if(engine STREQUAL "webkit")
         set_tests_properties("web_console.${entry}" PROPERTIES FIXTURES_REQUIRED web_display)
+    elseif(engine STREQUAL "orca")
+        # A desktop session each, one at a time: a screen reader's timing
+        # is a person's, which a crowded machine would distort.
+        set_tests_properties("web_console.${entry}" PROPERTIES TIMEOUT 150 RESOURCE_LOCK web_orca)
     endif()
 endforeach()

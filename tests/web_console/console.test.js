@@ -29,6 +29,9 @@ const {serveSite} = require('./browser.js');
 const engines = require('./engines.js');
 const {timeout, site, runCase, expectCommandNotes} = require('./page_checks.js');
 const {pageCases} = require('./page_cases.js');
+const {screenReaderCases} = require('./screen_reader_cases.js');
+const {startFailureCases} = require('./start_failure_cases.js');
+const {pageLayoutCases} = require('./page_layout_cases.js');
 
 function dialogueCases() {
   const file = process.env.TARIH_WEB_CASES;
@@ -45,7 +48,9 @@ function allCases() {
     const page = await runCase(context, c, context.served);
     await expectCommandNotes(page, c.commandNotRun);
   }}));
-  return [...dialogue, ...pageCases(cases)].map((c) => ({engines: engines.everyday, ...c}));
+  return [...dialogue, ...pageCases(cases), ...screenReaderCases(cases), ...startFailureCases(cases),
+          ...pageLayoutCases(cases)]
+      .map((c) => ({engines: engines.everyday, ...c}));
 }
 
 // The browser's profile and its other files in a folder of the case's own,
@@ -98,6 +103,6 @@ if (process.argv.includes('--list-cases')) {
     context.server?.close();
   });
   for (const c of cases) {
-    test(`${engine}.${c.name}`, {timeout: 3 * timeout}, () => c.run(context));
+    test(`${engine}.${c.name}`, {timeout: c.timeout ?? 3 * timeout}, () => c.run(context));
   }
 }
