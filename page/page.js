@@ -1,10 +1,11 @@
 // The page: an 80-column terminal, the console's line discipline between it
 // and the program, and a fresh instance of the program for every run. The
-// program comes from createTarihSorgu (tarih_sorgu.js); the line discipline
-// from line_discipline.js; the terminal is xterm.js; the terminal's fit,
-// its further input and what a screen reader hears from terminal_fit.js,
-// terminal_input.js and screen_reader.js. A start that fails is told by
-// start_failure.js, which needs none of these.
+// program comes from createTarihSorgu (tarih_sorgu.js), its module compiled
+// once (program_module.js); the line discipline from line_discipline.js;
+// the terminal is xterm.js; the terminal's fit, its further input and what
+// a screen reader hears from terminal_fit.js, terminal_input.js and
+// screen_reader.js. A start that fails is told by start_failure.js, which
+// needs none of these.
 (function () {
   'use strict';
 
@@ -16,7 +17,8 @@
     failed(null, 'xterm.js: Terminal is not defined');
     return;
   }
-  for (const part of ['LineDiscipline', 'fitTerminal', 'attachInput', 'ScreenReaderLines']) {
+  for (const part of ['LineDiscipline', 'fitTerminal', 'attachInput', 'ScreenReaderLines',
+                      'createProgramInstance']) {
     if (typeof window[part] !== 'function') {
       failed(null, `${part} is not defined`);
       return;
@@ -49,9 +51,10 @@
 
   const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
-  // The page's own live notes are said with the program's lines.
+  // The page's own live notes are said with the program's lines: a screen
+  // reader given two messages at once may say only the last.
   const reader = new ScreenReaderLines(document.getElementById('reader'), terminal,
-                                       [status, commandNote]);
+                                       [status, commandNote, document.getElementById('update-note')]);
   const keyRow = document.getElementById('keys');
   // The key row takes keys while a run does, and is out of the way (and
   // of Tab's) when none does.
@@ -158,10 +161,8 @@
     const lines = current.discipline;
     let program;
     try {
-      // The self-contained page carries the module in itself.
-      const embedded = window.tarihSorguWasm ? {wasmBinary: window.tarihSorguWasm()} : {};
-      program = await createTarihSorgu({
-        ...embedded,
+      // The module is compiled once for the page (program_module.js).
+      program = await createProgramInstance({
         terminal: {
           // The program's bytes are valid only during the call.
           write: (bytes) => {
@@ -200,7 +201,13 @@
     }
   }
 
-  restart.addEventListener('click', () => { start(); });
+  // A new version of the site, ready, starts in place of the next run
+  // (web_app.js).
+  restart.addEventListener('click', () => {
+    if (!(window.tarihApp && window.tarihApp.applyUpdate())) {
+      start();
+    }
+  });
   window.tarihPage = {terminal, start};
   start();
 })();
