@@ -118,8 +118,9 @@ const rows = [
    end: [{enter: true}], line: 'ab cd', command: 'ab cd', refused: 'shown'},
   {name: 'RefusedThenTyped', at: 'pause', source: 'issue 27: after a refusal the field is the line again',
    steps: [{key: 'a'}, {key: 'b'}, {key: ' '}, {key: 'c'}, {key: 'd'}, {caret: 2},
-           {compose: {text: 'xy', over: [0, 2]}}, {key: '\u015f'}, {key: 'e'}],
-   end: [{enter: true}], line: 'ab cde', command: 'ab cde', refused: 'told'},
+           {compose: {text: 'xy', over: [0, 2]}}, {key: '\u015f'}, {key: 'e'}, {caret: 1},
+           {erase: 1}, {key: 'f'}],
+   end: [{enter: true}], line: 'ab cdef', command: 'ab cdef', refused: 'told', refusals: 2},
   {name: 'LetterOutsideAsciiLeftOut', at: 'pause', source: 'issue 27: the line holds what the keyboard shows',
    steps: [{key: 'l'}, {key: 's'}, {key: ' '}, {compose: {text: '\u015f'}}, {commit: '\u015f'}],
    end: [{enter: true}], line: 'ls ', command: 'ls'},
@@ -143,6 +144,18 @@ function phoneRow(row, wholeRun) {
     await typeSteps(page, wholeRun.steps.slice(0, at));
     await browser.waitForScreen(page, wholeRun.steps[at].shown, 0, timeout);
     await withScreenshot(page, `PhoneKeyboard${row.name}`, async () => {
+      // Each message of the screen reader's live region that tells of a
+      // refusal.
+      await page.evaluate(() => {
+        window.refusalsSaid = 0;
+        new MutationObserver((records) => {
+          for (const record of records) {
+            for (const node of record.addedNodes) {
+              window.refusalsSaid += /Bu düzeltme alınmadı/.test(node.textContent) ? 1 : 0;
+            }
+          }
+        }).observe(document.getElementById('reader'), {childList: true});
+      });
       await replay(row.steps);
       const shown = await page.evaluate(() => {
         const terminal = window.tarihPage.terminal;
@@ -160,6 +173,12 @@ function phoneRow(row, wholeRun) {
         assert.equal(shown.note, '', 'the page tells that it did not take an edit');
       }
       assert.equal(shown.noteShown, row.refused === 'shown', 'the note stands');
+      // A screen reader hears each refusal from the page's one live region.
+      const refusals = row.refusals ?? (row.refused ? 1 : 0);
+      if (refusals > 0) {
+        await page.waitFor((n) => window.refusalsSaid >= n, timeout, refusals);
+      }
+      assert.equal(await page.evaluate(() => window.refusalsSaid), refusals, 'refusals said');
       await replay(row.end);
     });
     await typeSteps(page, wholeRun.steps.slice(at + 1));
