@@ -54,7 +54,8 @@
   // The page's own live notes are said with the program's lines: a screen
   // reader given two messages at once may say only the last.
   const reader = new ScreenReaderLines(document.getElementById('reader'), terminal,
-                                       [status, commandNote, document.getElementById('update-note')]);
+                                       [status, commandNote, document.getElementById('update-note'),
+                                        document.getElementById('input-note')]);
   const keyRow = document.getElementById('keys');
   // The key row takes keys while a run does, and is out of the way (and
   // of Tab's) when none does.
@@ -68,7 +69,8 @@
   let run = null;
   const send = (data) => { if (run) run.discipline.key(data); };
   terminal.onData(send);
-  attachInput(terminal, {send, running: () => run !== null, keyRow});
+  attachInput(terminal, {send, lines: () => (run ? run.discipline : null), running: () => run !== null,
+                         keyRow, note: document.getElementById('input-note')});
 
   function setStatus(text, state, code) {
     status.textContent = text;

@@ -30,6 +30,7 @@ const {serveSite} = require('./browser.js');
 const engines = require('./engines.js');
 const {timeout, site, runCase, expectCommandNotes} = require('./page_checks.js');
 const {pageCases} = require('./page_cases.js');
+const {phoneKeyboardCases} = require('./phone_keyboard_cases.js');
 const {screenReaderCases} = require('./screen_reader_cases.js');
 const {startFailureCases} = require('./start_failure_cases.js');
 const {pageLayoutCases} = require('./page_layout_cases.js');
@@ -51,7 +52,7 @@ function allCases() {
     await expectCommandNotes(page, c.commandNotRun);
   }}));
   return [...dialogue, ...pageCases(cases), ...screenReaderCases(cases), ...startFailureCases(cases),
-          ...pageLayoutCases(cases), ...appCases(cases)]
+          ...pageLayoutCases(cases), ...appCases(cases), ...phoneKeyboardCases(cases)]
       .map((c) => ({engines: engines.everyday, ...c}));
 }
 
