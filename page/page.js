@@ -133,6 +133,9 @@
     commandNote.hidden = true;
     commandNote.textContent = '';
     terminal.reset();
+    // The reset leaves the cursor as it was: one that a failed start hid
+    // (notStarted) is shown again.
+    terminal.write('\x1b[?25h');
     terminal.textarea.disabled = false;
     reader.clear();
     setStatus('Program yükleniyor.', 'loading');

@@ -99,6 +99,7 @@ async function expectRunAgain(page, name, wholeRun) {
   await typeSteps(page, wholeRun.steps);
   await expectRun(page, name, wholeRun.lines, wholeRun.exitCode);
   const after = await readiness(page);
+  assert.equal(after.cursor, 1, 'the terminal shows its cursor again');
   assert.equal(after.retry, false, 'the button to try again is gone');
   assert.equal(after.details, false, 'the technical text is gone');
   assert.equal(after.restart, true);
