@@ -184,6 +184,11 @@
         },
       });
     } catch (error) {
+      // A run that Ctrl-C ended while its module came has had its end: a
+      // module that did not come is the next run's to tell.
+      if (run !== current) {
+        return;
+      }
       // From disk a browser may not fetch the module beside the page; the
       // page in one file carries it.
       const fromDisk = location.protocol === 'file:' && !window.tarihSorguWasm;
