@@ -192,7 +192,7 @@
       // From disk a browser may not fetch the module beside the page; the
       // page in one file carries it.
       const fromDisk = location.protocol === 'file:' && !window.tarihSorguWasm;
-      notStarted(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error), start);
+      notStarted(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error), next);
       return;
     }
     if (run !== current) {
@@ -206,17 +206,19 @@
       await ended(current, `${how} Çıkış kodu: ${code}.`, code);
     } catch (error) {
       current.discipline.close();
-      notStarted('run', String(error && error.stack ? error.stack : error), start);
+      notStarted('run', String(error && error.stack ? error.stack : error), next);
     }
   }
 
-  // A new version of the site, ready, starts in place of the next run
-  // (web_app.js).
-  restart.addEventListener('click', () => {
+  // The next run, after the end of one or a start that failed: a new
+  // version of the site, ready, starts in its place (web_app.js).
+  function next() {
     if (!(window.tarihApp && window.tarihApp.applyUpdate())) {
       start();
     }
-  });
+  }
+
+  restart.addEventListener('click', next);
   window.tarihPage = {terminal, start};
   start();
 })();

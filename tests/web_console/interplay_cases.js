@@ -8,8 +8,9 @@
 const assert = require('node:assert/strict');
 const browser = require('./page_state.js');
 const {holdFiles} = require('./held_files.js');
-const {timeout, desktop, openPage, settled, withScreenshot, expectRun} = require('./page_checks.js');
+const {timeout, desktop, openPage, typeSteps, settled, withScreenshot, expectRun} = require('./page_checks.js');
 const {siteWith, partMissing} = require('./page_cases.js');
+const {servedSite, laterBuild, kept, untilLoaded, notice} = require('./app_cases.js');
 
 // Whether each of the page's buttons and its technical text are seen.
 function shownAtTheEnd(page) {
@@ -17,7 +18,19 @@ function shownAtTheEnd(page) {
     [id, document.getElementById(id).checkVisibility()])));
 }
 
-function interplayCases() {
+// Run in the page: the next instance of the module cannot be made, once,
+// as when the browser is short of memory.
+function failNextInstance() {
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function () {
+    WebAssembly.instantiate = instantiate;
+    return Promise.reject(new Error('out of memory, once'));
+  };
+}
+
+function interplayCases(cases) {
+  const wholeRun = cases.find((c) => c.name === 'WholeRun');
+  const title = () => document.title;
   return [
     // Ctrl-C while the module loads ends the run; a module that then fails
     // to come is no failure of that run, which has ended: its end stands,
@@ -44,6 +57,37 @@ function interplayCases() {
         assert.equal(status.state, 'failed');
         assert.match(status.text, partMissing);
         assert.deepEqual(await shownAtTheEnd(page), {restart: false, retry: true, failure: true});
+      });
+    }},
+    // A start that failed, and a new version of the site that comes while
+    // its sentence stands: the button that tries again starts the new
+    // version, as "Yeniden başlat" does at the end of a run, and not the
+    // old one again.
+    {name: 'TryAgainStartsTheNewVersion', run: async (context) => {
+      const first = await servedSite(context);
+      const url = `${first.origin}/index.html`;
+      const page = await openPage(context, url, desktop);
+      await withScreenshot(page, 'TryAgainStartsTheNewVersion', async () => {
+        await kept(page);
+        await typeSteps(page, wholeRun.steps);
+        await expectRun(page, 'TryAgainStartsTheNewVersion', wholeRun.lines, wholeRun.exitCode);
+        await page.evaluate(failNextInstance);
+        await page.click('#restart');
+        assert.equal((await browser.waitForEnd(page, timeout)).state, 'failed');
+        await first.close();
+        const later = await servedSite(context, laterBuild(), first.port);
+        await page.evaluate(async () => {
+          await (await navigator.serviceWorker.getRegistration()).update();
+        });
+        await page.waitFor((text) => document.getElementById('update-note').textContent === text &&
+                                     document.getElementById('update-note').checkVisibility(), timeout, notice);
+        assert.equal(await page.evaluate(title), 'tarih_sorgu: burcunuz');
+        await page.click('#retry');
+        await untilLoaded(page, () => document.title === 'tarih_sorgu: yeni' &&
+                                      document.getElementById('status').dataset.state === 'running');
+        await typeSteps(page, wholeRun.steps);
+        await expectRun(page, 'TryAgainStartsTheNewVersion', wholeRun.lines, wholeRun.exitCode);
+        await later.close();
       });
     }},
   ];
