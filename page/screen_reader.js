@@ -117,7 +117,8 @@
       }
       for (const note of notes) {
         note.setAttribute('aria-live', 'off');
-        new MutationObserver(() => this.noted(note)).observe(note, {
+        new MutationObserver((records) => this.noted(note, records.some((r) => r.type !== 'attributes')))
+            .observe(note, {
           childList: true, subtree: true, characterData: true, attributes: true,
           attributeFilter: ['hidden', 'data-state'],
         });
@@ -210,16 +211,18 @@
 
     // A note of the page's that changed: said with the program's lines
     // around it; the status line's sentence, which ends a run or tells
-    // that it could not start, at once.
-    noted(note) {
+    // that it could not start, at once. A note is said again when it comes
+    // again, or when its text is written again, as a second refusal of an
+    // edit writes the first one's, unless it waits to be said already.
+    noted(note, written) {
       const text = note.hidden ? '' : note.textContent.trim();
       const state = note.dataset.state;
       if (!text) {
-        // Gone: said again when it comes again.
         this.notesSaid.delete(note);
         return;
       }
-      if (text === this.notesSaid.get(note) || unsaidStates.includes(state)) {
+      if ((text === this.notesSaid.get(note) && !written) || unsaidStates.includes(state) ||
+          this.unsaid.includes(text)) {
         return;
       }
       this.notesSaid.set(note, text);

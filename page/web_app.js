@@ -28,7 +28,11 @@
   let ready = false;
   let applying = false;
 
+  // Told once: a screen reader hears the notice each time it is written.
   function tell() {
+    if (ready) {
+      return;
+    }
     ready = true;
     const note = document.getElementById('update-note');
     note.textContent = notice;

@@ -8,7 +8,8 @@
 const assert = require('node:assert/strict');
 const browser = require('./page_state.js');
 const {holdFiles} = require('./held_files.js');
-const {timeout, desktop, openPage, typeSteps, settled, withScreenshot, expectRun} = require('./page_checks.js');
+const {timeout, desktop, openPage, typeSteps, settled, withScreenshot, expectRun,
+       expectCommandNotes} = require('./page_checks.js');
 const {siteWith, partMissing} = require('./page_cases.js');
 const {servedSite, laterBuild, kept, untilLoaded, notice} = require('./app_cases.js');
 
@@ -26,6 +27,27 @@ function failNextInstance() {
     WebAssembly.instantiate = instantiate;
     return Promise.reject(new Error('out of memory, once'));
   };
+}
+
+// Run in the page: an erase before the end of the terminal's field, which
+// the line does not take, as a finger that moved the caret there makes it.
+function eraseInTheMiddle() {
+  const field = window.tarihPage.terminal.textarea;
+  field.setSelectionRange(1, 1);
+  document.execCommand('delete');
+}
+
+// Run in the page: each message of the live region that tells of a refusal
+// is counted from now on, in window.refusalsSaid.
+function countRefusalsSaid() {
+  window.refusalsSaid = 0;
+  new MutationObserver((records) => {
+    for (const record of records) {
+      for (const node of record.addedNodes) {
+        window.refusalsSaid += /^Bu düzeltme alınmadı/.test(node.textContent) ? 1 : 0;
+      }
+    }
+  }).observe(document.getElementById('reader'), {childList: true});
 }
 
 function interplayCases(cases) {
@@ -89,6 +111,30 @@ function interplayCases(cases) {
         await expectRun(page, 'TryAgainStartsTheNewVersion', wholeRun.lines, wholeRun.exitCode);
         await later.close();
       });
+    }},
+    // An edit that the line does not take, tried again while the note of
+    // the first refusal still stands: a screen reader hears the second
+    // refusal too, from the one live region, and the line stays as typed.
+    {name: 'EachRefusalHeard', run: async (context) => {
+      const page = await openPage(context, context.served.url, desktop);
+      const pause = wholeRun.steps.length - 1;
+      await typeSteps(page, wholeRun.steps.slice(0, pause));
+      await browser.waitForScreen(page, wholeRun.steps[pause].shown, 0, timeout);
+      await page.evaluate(countRefusalsSaid);
+      await page.pressKeys('ab');
+      await withScreenshot(page, 'EachRefusalHeard', async () => {
+        for (const refusals of [1, 2]) {
+          await page.evaluate(eraseInTheMiddle);
+          await page.waitFor((n) => window.refusalsSaid === n, timeout, refusals);
+          assert.ok(await page.evaluate(() => document.getElementById('input-note').checkVisibility()),
+                    'the note of the refusal stands');
+        }
+      });
+      await page.pressKeys('\r');
+      const lines = wholeRun.lines.slice();
+      lines[lines.findIndex((line) => line.startsWith('Programi sonlandirmak')) + 1] = 'ab';
+      await expectRun(page, 'EachRefusalHeard', lines, wholeRun.exitCode);
+      await expectCommandNotes(page, 'ab');
     }},
   ];
 }
