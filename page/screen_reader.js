@@ -125,8 +125,11 @@
       }
       this.rows = new ReadableRows(terminal, () => this.banner);
       // A key that the user presses while the program waits answers what
-      // came before it, which is said at once. (A key's input event comes
-      // after the program has taken its line.)
+      // came before it, which is said at once: at the key's keydown, or at
+      // the change of the field that a phone's keyboard makes with no key
+      // it names (229, whose keydown terminal_input.js keeps from the
+      // terminal, and so from here). Listeners that capture hear both
+      // before the line takes the key.
       for (const type of ['keydown', 'input']) {
         terminal.textarea.addEventListener(type, () => {
           if (this.atRead) {
