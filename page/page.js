@@ -57,20 +57,20 @@
                                        [status, commandNote, document.getElementById('update-note'),
                                         document.getElementById('input-note')]);
   const keyRow = document.getElementById('keys');
-  // The key row takes keys while a run does, and is out of the way (and
-  // of Tab's) when none does.
-  const keysTaken = (taken) => {
-    for (const key of keyRow.querySelectorAll('button')) {
-      key.disabled = !taken;
-    }
-  };
 
-  // The run that takes keys now, or null once it has ended.
+  // The run that takes keys now, or null once it has ended. The key row
+  // takes keys with it, and is out of the way (and of Tab's) when none
+  // does.
   let run = null;
-  const send = (data) => { if (run) run.discipline.key(data); };
-  terminal.onData(send);
-  attachInput(terminal, {send, lines: () => (run ? run.discipline : null), running: () => run !== null,
-                         keyRow, note: document.getElementById('input-note')});
+  function taking(current) {
+    run = current;
+    for (const key of keyRow.querySelectorAll('button')) {
+      key.disabled = !current;
+    }
+  }
+  terminal.onData((data) => { if (run) run.discipline.key(data); });
+  attachInput(terminal, {lines: () => (run ? run.discipline : null), keyRow,
+                         note: document.getElementById('input-note')});
 
   function setStatus(text, state, code) {
     status.textContent = text;
@@ -95,8 +95,7 @@
     if (run !== current) {
       return;
     }
-    run = null;
-    keysTaken(false);
+    taking(null);
     current.discipline.close();
     await shown();
     setStatus(text, 'ended', code);
@@ -109,8 +108,7 @@
   // button that tries again (`retry`, or the page loaded again) where that
   // can help.
   function notStarted(kind, technical, retry) {
-    run = null;
-    keysTaken(false);
+    taking(null);
     terminal.blur();
     terminal.textarea.disabled = true;
     terminal.write('\x1b[?25l', () => failed(kind, technical, retry));
@@ -153,8 +151,7 @@
       cursorColumn: () => terminal.buffer.active.cursorX,
       columns,
     });
-    run = current;
-    keysTaken(true);
+    taking(current);
     terminal.focus();
     // The program's script, which did not load with the page, comes with
     // the page loaded again.
