@@ -54,6 +54,7 @@ async function expectNotReady(page, name, sentence, technical) {
       requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)));
     }));
     const details = await page.evaluate(() => document.querySelector('#failure pre').textContent);
+    assert.notEqual(details, '', 'the technical text is offered');
     for (const line of technical) {
       assert.ok(details.split('\n').includes(line), `the technical text names it: ${details}`);
     }
