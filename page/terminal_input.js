@@ -180,14 +180,12 @@
       }, 0);
     }, true);
     // A paste goes at the line's end, whatever the terminal left in the
-    // field.
+    // field: the field gets the line, the caret at its end, where the
+    // browser then puts the pasted text, as in any field (a page that kept
+    // a field from its paste would be one that refuses pastes).
     element.addEventListener('paste', (event) => {
       event.stopPropagation();
-      event.preventDefault();
       giveLine();
-      const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-      textarea.setRangeText(text, textarea.value.length, textarea.value.length, 'end');
-      edited();
     }, true);
     textarea.addEventListener('input', edited);
     // After a key that the terminal sent itself (Ctrl-U, Ctrl-Z, Tab), the

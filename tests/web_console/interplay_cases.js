@@ -1,8 +1,10 @@
 // The page's cases where its parts meet, besides the cases of each part:
 // a run that ends while its module still comes, and the module then fails
 // to come; the button that tries again after a failed start, while a new
-// version of the site waits; and the page's notes, which a screen reader
-// hears from the one live region that the program's lines come from.
+// version of the site waits; the page's notes, which a screen reader hears
+// from the one live region that the program's lines come from; and a
+// paste, which the terminal's field takes as any field does, whatever the
+// terminal left in it.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -48,6 +50,14 @@ function countRefusalsSaid() {
       }
     }
   }).observe(document.getElementById('reader'), {childList: true});
+}
+
+// Run in the page: a paste at the terminal's field, as Lighthouse's audit
+// of pages that refuse pastes gives it; whether the page cancelled it.
+function pasteCancelled() {
+  const paste = new Event('paste', {bubbles: true, cancelable: true});
+  window.tarihPage.terminal.textarea.dispatchEvent(paste);
+  return paste.defaultPrevented;
 }
 
 function interplayCases(cases) {
@@ -135,6 +145,40 @@ function interplayCases(cases) {
       lines[lines.findIndex((line) => line.startsWith('Programi sonlandirmak')) + 1] = 'ab';
       await expectRun(page, 'EachRefusalHeard', lines, wholeRun.exitCode);
       await expectCommandNotes(page, 'ab');
+    }},
+    // The page cancels no paste: the browser puts the pasted text in the
+    // field, at the line's end, and the line follows. In Chromium, whose
+    // clipboard a test can fill, a paste of two lines from the context
+    // menu, over the selection that the terminal put in the field, gives
+    // the line typed so far its end and the next line whole.
+    {name: 'PasteTakenAsByAnyField', run: async (context) => {
+      const page = await openPage(context, context.served.url, desktop);
+      await browser.waitForScreen(page, wholeRun.steps[0].shown, 0, timeout);
+      assert.equal(await page.evaluate(pasteCancelled), false, 'the page cancels a paste');
+      if (!page.puppeteer) {
+        await typeSteps(page, wholeRun.steps);
+        await expectRun(page, 'PasteTakenAsByAnyField', wholeRun.lines, wholeRun.exitCode);
+        return;
+      }
+      await page.puppeteer.browserContext().overridePermissions(context.served.origin,
+                                                               ['clipboard-read', 'clipboard-sanitized-write']);
+      await page.pressKeys('1');
+      await page.evaluate(() => {
+        const terminal = window.tarihPage.terminal;
+        terminal.select(0, 0, 5);
+        terminal.element.querySelector('.xterm-screen').dispatchEvent(
+            new MouseEvent('contextmenu', {bubbles: true, button: 2, clientX: 10, clientY: 10}));
+        return navigator.clipboard.writeText('2\n25\n');
+      });
+      const session = await page.puppeteer.createCDPSession();
+      await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', windowsVirtualKeyCode: 229,
+                                                    key: 'Unidentified', commands: ['Paste']});
+      await session.send('Input.dispatchKeyEvent', {type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified'});
+      await typeSteps(page, wholeRun.steps.slice(2));
+      const lines = wholeRun.lines.slice();
+      lines[lines.indexOf('3')] = '12';
+      lines[lines.indexOf('Burcunuz Koc.')] = 'Burcunuz Oglak.';
+      await expectRun(page, 'PasteTakenAsByAnyField', lines, wholeRun.exitCode);
     }},
   ];
 }
