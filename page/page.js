@@ -4,8 +4,9 @@
 // once (program_module.js); the line discipline from line_discipline.js;
 // the terminal is xterm.js; the terminal's fit, its further input and what
 // a screen reader hears from terminal_fit.js, terminal_input.js and
-// screen_reader.js. A start that fails is told by start_failure.js, which
-// needs none of these.
+// screen_reader.js; a new version of the site, where one is ready, from
+// web_app.js. A start that fails is told by start_failure.js, which needs
+// none of these.
 (function () {
   'use strict';
 
@@ -50,12 +51,13 @@
   screen.addEventListener('touchend', () => terminal.focus());
 
   const commandNote = document.getElementById('command-note');
+  const inputNote = document.getElementById('input-note');
   const restart = document.getElementById('restart');
   // The page's own live notes are said with the program's lines: a screen
   // reader given two messages at once may say only the last.
   const reader = new ScreenReaderLines(document.getElementById('reader'), terminal,
                                        [status, commandNote, document.getElementById('update-note'),
-                                        document.getElementById('input-note')]);
+                                        inputNote]);
   const keyRow = document.getElementById('keys');
 
   // The run that takes keys now, or null once it has ended. The key row
@@ -69,8 +71,7 @@
     }
   }
   terminal.onData((data) => { if (run) run.discipline.key(data); });
-  attachInput(terminal, {lines: () => (run ? run.discipline : null), keyRow,
-                         note: document.getElementById('input-note')});
+  attachInput(terminal, {lines: () => (run ? run.discipline : null), keyRow, note: inputNote});
 
   function setStatus(text, state, code) {
     status.textContent = text;
