@@ -14,6 +14,7 @@ const {timeout, desktop, openPage, typeSteps, settled, withScreenshot, expectRun
        expectCommandNotes} = require('./page_checks.js');
 const {siteWith, partMissing} = require('./page_cases.js');
 const {servedSite, laterBuild, kept, untilLoaded, notice} = require('./app_cases.js');
+const {replayer} = require('./phone_keyboard_cases.js');
 
 // Whether each of the page's buttons and its technical text are seen.
 function shownAtTheEnd(page) {
@@ -168,12 +169,8 @@ function interplayCases(cases) {
         terminal.select(0, 0, 5);
         terminal.element.querySelector('.xterm-screen').dispatchEvent(
             new MouseEvent('contextmenu', {bubbles: true, button: 2, clientX: 10, clientY: 10}));
-        return navigator.clipboard.writeText('2\n25\n');
       });
-      const session = await page.puppeteer.createCDPSession();
-      await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', windowsVirtualKeyCode: 229,
-                                                    key: 'Unidentified', commands: ['Paste']});
-      await session.send('Input.dispatchKeyEvent', {type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified'});
+      await replayer(page, await page.puppeteer.createCDPSession())([{paste: '2\n25\n'}]);
       await typeSteps(page, wholeRun.steps.slice(2));
       const lines = wholeRun.lines.slice();
       lines[lines.indexOf('3')] = '12';
