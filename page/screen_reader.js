@@ -3,8 +3,9 @@
 //
 // Heard: what the program writes before it waits, or before it ends, is
 // said as one message of a live region of the page's own, and the page's
-// notes (the status line's sentence at the run's end, the command not run)
-// are joined to the lines they come with. A screen reader given two
+// notes (the status line's sentence at the run's end or at a failed start,
+// the command not run, a new version of the site, an edit not taken) are
+// joined to the lines they come with. A screen reader given two
 // messages at once may say only the last: Orca drops a message when
 // another one is added to the same region before it has taken the first,
 // and cuts a message off with the next one it says. The banner, drawn in
