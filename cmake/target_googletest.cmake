@@ -38,10 +38,13 @@ set(BUILD_GMOCK OFF)
 set(INSTALL_GTEST OFF)
 # SYSTEM: its headers are not ours to warn about.
 add_subdirectory(${googletest_copy} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-# Its sources are built as they come otherwise: their warnings (GCC 12 finds a false
-# -Wrestrict in the library's inlined strings) are not this program's.
-target_compile_options(gtest PRIVATE -w)
-target_compile_options(gtest_main PRIVATE -w)
+# Its sources are built as they come otherwise: their warnings (GCC 12 finds
+# a false -Wrestrict in the library's inlined strings) are not this
+# program's, and fail no build where warnings are errors.
+foreach(library IN ITEMS gtest gtest_main)
+    target_compile_options(${library} PRIVATE -w)
+    set_property(TARGET ${library} PROPERTY COMPILE_WARNING_AS_ERROR OFF)
+endforeach()
 if(NOT TARGET GTest::gtest OR NOT TARGET GTest::gtest_main)
     message(FATAL_ERROR "${TARIH_GOOGLETEST_SOURCE} does not make GTest::gtest and GTest::gtest_main")
 endif()

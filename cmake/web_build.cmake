@@ -29,7 +29,8 @@ if(NOT TARIH_EMCC OR NOT EXISTS "${TARIH_EMSCRIPTEN_TOOLCHAIN}" OR NOT TARIH_NOD
     return()
 endif()
 
-# The nested tree builds the program alone: its tests are this tree's.
+# The nested tree builds the program alone: its tests are this tree's. A
+# warning fails it as it fails this one.
 include(ExternalProject)
 set(TARIH_WEB_BUILD ${CMAKE_BINARY_DIR}/wasm)
 ExternalProject_Add(tarih_web
@@ -43,6 +44,7 @@ ExternalProject_Add(tarih_web
         -DTARIH_BUILD_TESTS=OFF
         -DTARIH_BUILD_BENCH=OFF
         -DTARIH_WEB_OUTPUT_DIRECTORY=${CMAKE_BINARY_DIR}
+        -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS

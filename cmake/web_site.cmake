@@ -6,12 +6,21 @@
 #   <site>/xterm.LICENSE.txt         and its licence
 #   <site>/tarih_sorgu.js, .wasm     the program's page form, built by
 #                                    TARIH_WEB_PROGRAM_TARGET
-#   <site>/tarih_sorgu.html          everything above in one file
+#   <site>/manifest.webmanifest      the served site as an installable app:
+#   <site>/icon_*.png,               its manifest, its icons (drawn in
+#          apple-touch-icon.png      page/icon.svg, rendered by rsvg-convert),
+#   <site>/service_worker.js         and the worker that keeps all the files
+#                                    above for use offline
+#   <site>/tarih_sorgu.html          the page in one file, the module in it,
+#                                    as an app neither needs nor can be
 #
 # <site> is TARIH_WEB_SITE (by default site/ in the build folder). The npm
 # packages are installed with `npm ci` into npm/ in the build folder, so that
 # the source tree stays as it is; the browser tests take puppeteer-core from
-# there. Then the browser tests (tests/web_console) are added.
+# there. The steps that make a file of the site from others (xterm.js from
+# its package, the page in one file, the worker with its list) are node
+# scripts in web_site/ beside this file. Then the browser tests
+# (tests/web_console) are added.
 set(TARIH_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web page's site is made")
 if(NOT TARIH_WEB_PROGRAM_TARGET)
     set(TARIH_WEB_PROGRAM_TARGET tarih_web)
@@ -21,8 +30,14 @@ find_program(TARIH_NPM npm)
 if(NOT TARIH_NODE)
     find_program(TARIH_NODE NAMES node nodejs)
 endif()
-if(NOT TARIH_NPM OR NOT TARIH_NODE)
-    skipped_tests(web_console_skipped "The web page and its browser tests" "npm or node not found")
+find_program(TARIH_RSVG_CONVERT rsvg-convert)
+if(NOT TARIH_NPM OR NOT TARIH_NODE OR NOT TARIH_RSVG_CONVERT)
+    if(NOT TARIH_RSVG_CONVERT)
+        set(missing "rsvg-convert (Debian's librsvg2-bin), which renders the app's icons, not found")
+    else()
+        set(missing "npm or node not found")
+    endif()
+    skipped_tests(web_console_skipped "The web page and its browser tests" "${missing}")
     return()
 endif()
 
@@ -44,8 +59,9 @@ add_custom_command(OUTPUT ${npm_installed}
     VERBATIM)
 
 set(page_directory ${PROJECT_SOURCE_DIR}/page)
+set(site_steps ${PROJECT_SOURCE_DIR}/cmake/web_site)
 set(page_files index.html page.css page.js start_failure.js line_discipline.js terminal_fit.js
-    terminal_input.js screen_reader.js)
+    terminal_input.js screen_reader.js program_module.js web_app.js manifest.webmanifest)
 set(xterm_directory ${TARIH_NPM_DIRECTORY}/node_modules/@xterm/xterm)
 set(site_files)
 foreach(file IN LISTS page_files)
@@ -58,20 +74,67 @@ endforeach()
 # xterm.js without the name of its source map, which the site leaves out.
 add_custom_command(OUTPUT ${TARIH_WEB_SITE}/xterm.js ${TARIH_WEB_SITE}/xterm.css
                           ${TARIH_WEB_SITE}/xterm.LICENSE.txt
-    COMMAND ${TARIH_NODE} ${page_directory}/copy_xterm.js ${xterm_directory} ${TARIH_WEB_SITE}
-    DEPENDS ${npm_installed} ${page_directory}/copy_xterm.js
+    COMMAND ${TARIH_NODE} ${site_steps}/copy_xterm.js ${xterm_directory} ${TARIH_WEB_SITE}
+    DEPENDS ${npm_installed} ${site_steps}/copy_xterm.js
     VERBATIM)
 list(APPEND site_files ${TARIH_WEB_SITE}/xterm.js ${TARIH_WEB_SITE}/xterm.css
      ${TARIH_WEB_SITE}/xterm.LICENSE.txt)
 
+# The app's icons from its one drawing: as drawn, with its corners clear,
+# and with the drawing's background filling the corners, as the maskable
+# icon must be (a phone cuts it to a shape of its own) and the touch icon
+# (which iOS would fill with black).
+set(icon_source ${page_directory}/icon.svg)
+set(icon_background "#1d1f21")
+set(icon_names)
+function(site_icon name size)
+    set(filled)
+    if(ARGN STREQUAL "FILLED")
+        set(filled --background-color=${icon_background})
+    endif()
+    add_custom_command(OUTPUT ${TARIH_WEB_SITE}/${name}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${TARIH_WEB_SITE}
+        COMMAND ${TARIH_RSVG_CONVERT} --width=${size} --height=${size} ${filled}
+                --output=${TARIH_WEB_SITE}/${name} ${icon_source}
+        DEPENDS ${icon_source}
+        VERBATIM)
+    set(icon_names ${icon_names} ${name} PARENT_SCOPE)
+endfunction()
+site_icon(icon_192.png 192)
+site_icon(icon_512.png 512)
+site_icon(icon_maskable_512.png 512 FILLED)
+site_icon(apple-touch-icon.png 180 FILLED)
+foreach(name IN LISTS icon_names)
+    list(APPEND site_files ${TARIH_WEB_SITE}/${name})
+endforeach()
+
 set(program_files ${TARIH_WEB_SITE}/tarih_sorgu.js ${TARIH_WEB_SITE}/tarih_sorgu.wasm)
+
+# The one list of the site's files, by name: what index.html may name, what
+# the page in one file takes its scripts and their hashes from, and what the
+# worker keeps.
+set(site_names)
+foreach(file IN LISTS site_files program_files)
+    get_filename_component(name ${file} NAME)
+    list(APPEND site_names ${name})
+endforeach()
+
 add_custom_command(OUTPUT ${TARIH_WEB_SITE}/tarih_sorgu.html
-    COMMAND ${TARIH_NODE} ${page_directory}/single_page.js ${TARIH_WEB_SITE}
-            ${TARIH_WEB_SITE}/tarih_sorgu.html
-    DEPENDS ${site_files} ${program_files} ${page_directory}/single_page.js
+    COMMAND ${TARIH_NODE} ${site_steps}/single_page.js ${TARIH_WEB_SITE}
+            ${TARIH_WEB_SITE}/tarih_sorgu.html ${site_names}
+    DEPENDS ${site_files} ${program_files} ${site_steps}/single_page.js
             ${TARIH_WEB_PROGRAM_TARGET}
     VERBATIM)
-add_custom_target(web_site ALL DEPENDS ${site_files} ${TARIH_WEB_SITE}/tarih_sorgu.html)
+# The worker, named for this build by its own code and the bytes of every
+# file it keeps.
+set(site_worker ${TARIH_WEB_SITE}/service_worker.js)
+add_custom_command(OUTPUT ${site_worker}
+    COMMAND ${TARIH_NODE} ${site_steps}/site_worker.js ${TARIH_WEB_SITE}
+            ${page_directory}/service_worker.js ${site_worker} ${PROJECT_VERSION} ${site_names}
+    DEPENDS ${site_files} ${program_files} ${page_directory}/service_worker.js
+            ${site_steps}/site_worker.js ${TARIH_WEB_PROGRAM_TARGET}
+    VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${site_files} ${site_worker} ${TARIH_WEB_SITE}/tarih_sorgu.html)
 add_dependencies(web_site ${TARIH_WEB_PROGRAM_TARGET})
 
 if(TARIH_BUILD_TESTS)
@@ -86,7 +149,7 @@ endif()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/web/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY)
 set(web_package_name tarih-sorgu-${PROJECT_VERSION}-web)
 set(web_package ${CMAKE_BINARY_DIR}/${web_package_name}.zip)
-set(web_package_files ${site_files} ${program_files} ${TARIH_WEB_SITE}/tarih_sorgu.html
+set(web_package_files ${site_files} ${program_files} ${site_worker} ${TARIH_WEB_SITE}/tarih_sorgu.html
     ${CMAKE_BINARY_DIR}/README.txt ${PROJECT_SOURCE_DIR}/LICENSE)
 add_custom_command(OUTPUT ${web_package}
     COMMAND ${CMAKE_COMMAND} -D "name=${web_package_name}" -D "zip=${web_package}"

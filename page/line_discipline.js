@@ -5,11 +5,14 @@
 //
 //   const discipline = new LineDiscipline({echo, interrupt, cursorColumn});
 //   terminal.onData((data) => discipline.key(data));
+//   discipline.retype(text);  // the line typed so far, as a text field holds it
+//   discipline.typed();       // the line typed so far, as text
 //   const line = await discipline.readLine();  // Uint8Array, or null
 //
-// Keys wait until the program reads: what is typed ahead is echoed when the
-// read that takes it comes, so that the echo stands below the program's
-// question, as at a console. A read takes keys up to Enter:
+// Keys are taken as they come, but echoed only while the program reads:
+// what is typed ahead is echoed when the read that takes it comes, so that
+// the echo stands below the program's question, as at a console. A line
+// ends at Enter:
 // - a printable ASCII character is its byte, echoed;
 // - Backspace (DEL or Ctrl-H) erases the last byte and its echo, also back
 //   over the start of a row that the line has wrapped onto;
@@ -65,6 +68,16 @@
     return next === undefined ? 1 : 2;
   }
 
+  // How a character that the line takes is echoed; null for one it does not.
+  function echoOf(c) {
+    if (c in caretEcho) {
+      return caretEcho[c];
+    }
+    return c >= ' ' && c <= '~' ? c : null;
+  }
+
+  const emptyLine = () => ({bytes: [], shown: ''});
+
   class LineDiscipline {
     // echo(text): shows text at the terminal at once.
     // interrupt(): Ctrl-C.
@@ -75,8 +88,9 @@
       this.cursorColumn = cursorColumn;
       this.columns = columns;
       this.maxLineBytes = maxLineBytes;
-      this.typed = []; // keys not yet read, one character each
-      this.reader = null; // the pending read: {resolve, bytes, shown, start}
+      this.ended = []; // lines typed ahead, not yet read: {bytes, shown}, or null for the end of input
+      this.line = emptyLine(); // the line being typed: its bytes and their echo
+      this.reader = null; // the pending read: {resolve, start}; while it waits, the line is on the screen
       this.closed = false;
     }
 
@@ -92,25 +106,57 @@
           // sequences of other keys give nothing.
           const length = escapeLength(data, at);
           if (length === 1) {
-            this.typed.push(CTRL_U);
+            this.press(CTRL_U);
           }
           at += length;
           continue;
         }
         if (c === CTRL_C) {
           // What came before it is typed; what was not read is dropped.
-          this.take();
-          this.typed = [];
+          this.ended = [];
+          if (!this.reader) {
+            this.line = emptyLine();
+          }
           this.echo('^C');
           this.interrupt();
           return;
         }
         // A character outside the first plane comes as two code units;
         // both are outside ASCII and are dropped alike.
-        this.typed.push(c);
+        this.press(c);
         ++at;
       }
-      this.take();
+    }
+
+    // The line typed so far becomes `text`, as a text field that a phone's
+    // keyboard edits holds it: its echo is erased back to where the two part
+    // and the rest of `text` is typed, under the rules that typed keys
+    // follow (what the line does not take gives nothing, and a full line
+    // refuses the rest). `text` holds no line end.
+    retype(text) {
+      if (this.closed) {
+        return;
+      }
+      const wanted = [];
+      for (const c of text) {
+        if (echoOf(c) !== null) {
+          wanted.push(c.charCodeAt(0));
+        }
+      }
+      const {bytes} = this.line;
+      let same = 0;
+      while (same < bytes.length && same < wanted.length && bytes[same] === wanted[same]) {
+        ++same;
+      }
+      this.erase(bytes.length - same);
+      for (const byte of wanted.slice(same)) {
+        this.press(String.fromCharCode(byte));
+      }
+    }
+
+    // The line typed so far, one character a byte.
+    typed() {
+      return String.fromCharCode(...this.line.bytes);
     }
 
     // One line: a Uint8Array of its bytes without its line end, or null for
@@ -120,9 +166,19 @@
         return Promise.reject(new Error('a read is pending already'));
       }
       return new Promise((resolve) => {
+        if (this.ended.length > 0) {
+          const line = this.ended.shift();
+          if (line) {
+            this.echo(`${line.shown}\r\n`);
+          }
+          resolve(line && Uint8Array.from(line.bytes));
+          return;
+        }
         const start = Math.min(Math.max(this.cursorColumn(), 0), this.columns - 1);
-        this.reader = {resolve, bytes: [], shown: '', start};
-        this.take();
+        this.reader = {resolve, start};
+        if (this.line.shown) {
+          this.echo(this.line.shown);
+        }
       });
     }
 
@@ -130,49 +186,52 @@
     // read is never answered.
     close() {
       this.closed = true;
-      this.typed = [];
+      this.ended = [];
+      this.line = emptyLine();
       this.reader = null;
     }
 
-    // Hands the typed keys to the pending read, up to the end of its line.
-    take() {
-      while (this.reader && this.typed.length > 0) {
-        this.press(this.typed.shift());
-      }
-    }
-
     press(c) {
-      const line = this.reader;
+      const line = this.line;
       if (c === ENTER || c === LINE_FEED) {
-        this.echo('\r\n');
-        this.finish(Uint8Array.from(line.bytes));
+        this.end(line);
       } else if (c === BACKSPACE || c === CTRL_H) {
         this.erase(1);
       } else if (c === CTRL_U) {
         this.erase(line.bytes.length);
       } else if (c === CTRL_D) {
         if (line.bytes.length === 0) {
-          this.finish(null);
+          this.end(null);
         }
-      } else if (line.bytes.length >= this.maxLineBytes) {
-        // Refused: the line is full.
-      } else if (c in caretEcho) {
-        this.put(c.charCodeAt(0), caretEcho[c]);
-      } else if (c >= ' ' && c <= '~') {
-        this.put(c.charCodeAt(0), c);
+      } else if (line.bytes.length < this.maxLineBytes && echoOf(c) !== null) {
+        // A full line refuses it.
+        line.bytes.push(c.charCodeAt(0));
+        line.shown += echoOf(c);
+        this.show(echoOf(c));
       }
     }
 
-    finish(result) {
+    // The line being typed ends: the pending read gets it, or it waits for
+    // the next. null is the end of input, which nothing echoes.
+    end(line) {
+      this.line = emptyLine();
+      if (!this.reader) {
+        this.ended.push(line);
+        return;
+      }
       const {resolve} = this.reader;
       this.reader = null;
-      resolve(result);
+      if (line) {
+        this.echo('\r\n');
+      }
+      resolve(line && Uint8Array.from(line.bytes));
     }
 
-    put(byte, shown) {
-      this.reader.bytes.push(byte);
-      this.reader.shown += shown;
-      this.echo(shown);
+    // Echoes what the line being typed shows, while a read waits for it.
+    show(text) {
+      if (this.reader) {
+        this.echo(text);
+      }
     }
 
     // The row, counted from the line's first, of the cursor that stands
@@ -183,21 +242,27 @@
                                                       Math.floor(cells / this.columns);
     }
 
-    // Erases the last `count` bytes' echo: the cursor goes back to where
-    // the first of them was echoed, and everything from there on is cleared.
+    // Erases the last `count` bytes, never more than the line holds. Their
+    // echo, when it is on the screen: the cursor goes back to where the
+    // first of them was echoed, and everything from there on is cleared.
     erase(count) {
-      const line = this.reader;
-      if (line.bytes.length === 0 || count === 0) {
+      const line = this.line;
+      count = Math.min(count, line.bytes.length);
+      if (count === 0) {
         return;
       }
       let width = 0;
       for (const byte of line.bytes.splice(line.bytes.length - count)) {
-        width += String.fromCharCode(byte) in caretEcho ? 2 : 1;
+        width += echoOf(String.fromCharCode(byte)).length;
       }
-      const before = line.start + line.shown.length;
+      const before = line.shown.length;
       line.shown = line.shown.slice(0, line.shown.length - width);
-      const after = line.start + line.shown.length;
-      const up = this.rowAfter(before) - this.rowAfter(after);
+      if (!this.reader) {
+        return;
+      }
+      const {start} = this.reader;
+      const after = start + line.shown.length;
+      const up = this.rowAfter(start + before) - this.rowAfter(after);
       let text = up > 0 ? `\x1b[${up}A` : '';
       if (after > 0 && after % this.columns === 0 && line.shown.length > 0) {
         // The echo left ends in the last column: its last cell is written

@@ -1,10 +1,11 @@
 // The page: an 80-column terminal, the console's line discipline between it
 // and the program, and a fresh instance of the program for every run. The
-// program comes from createTarihSorgu (tarih_sorgu.js); the line discipline
-// from line_discipline.js; the terminal is xterm.js; the terminal's fit,
-// its further input and what a screen reader hears from terminal_fit.js,
-// terminal_input.js and screen_reader.js. A start that fails is told by
-// start_failure.js, which needs none of these.
+// program comes from createTarihSorgu (tarih_sorgu.js), its module compiled
+// once (program_module.js); the line discipline from line_discipline.js;
+// the terminal is xterm.js; the terminal's fit, its further input and what
+// a screen reader hears from terminal_fit.js, terminal_input.js and
+// screen_reader.js. A start that fails is told by start_failure.js, which
+// needs none of these.
 (function () {
   'use strict';
 
@@ -16,7 +17,8 @@
     failed(null, 'xterm.js: Terminal is not defined');
     return;
   }
-  for (const part of ['LineDiscipline', 'fitTerminal', 'attachInput', 'ScreenReaderLines']) {
+  for (const part of ['LineDiscipline', 'fitTerminal', 'attachInput', 'ScreenReaderLines',
+                      'createProgramInstance']) {
     if (typeof window[part] !== 'function') {
       failed(null, `${part} is not defined`);
       return;
@@ -39,26 +41,36 @@
     theme: {background: '#000000', foreground: '#d0d0d0'},
   });
   const screen = document.getElementById('screen');
+  const status = document.getElementById('status');
   terminal.open(document.getElementById('terminal'));
-  fitTerminal(terminal, screen, columns);
+  const view = fitTerminal(terminal, screen, columns, status);
   // A tap or a click anywhere on the screen gives the terminal the focus,
   // and with it a phone's keyboard.
   screen.addEventListener('click', () => terminal.focus());
   screen.addEventListener('touchend', () => terminal.focus());
 
-  const status = document.getElementById('status');
   const commandNote = document.getElementById('command-note');
   const restart = document.getElementById('restart');
-  // The page's own live notes are said with the program's lines.
+  // The page's own live notes are said with the program's lines: a screen
+  // reader given two messages at once may say only the last.
   const reader = new ScreenReaderLines(document.getElementById('reader'), terminal,
-                                       [status, commandNote]);
+                                       [status, commandNote, document.getElementById('update-note'),
+                                        document.getElementById('input-note')]);
+  const keyRow = document.getElementById('keys');
+  // The key row takes keys while a run does, and is out of the way (and
+  // of Tab's) when none does.
+  const keysTaken = (taken) => {
+    for (const key of keyRow.querySelectorAll('button')) {
+      key.disabled = !taken;
+    }
+  };
 
   // The run that takes keys now, or null once it has ended.
   let run = null;
   const send = (data) => { if (run) run.discipline.key(data); };
   terminal.onData(send);
-  attachInput(terminal, {send, running: () => run !== null,
-                         keyRow: document.getElementById('keys')});
+  attachInput(terminal, {send, lines: () => (run ? run.discipline : null), running: () => run !== null,
+                         keyRow, note: document.getElementById('input-note')});
 
   function setStatus(text, state, code) {
     status.textContent = text;
@@ -84,11 +96,24 @@
       return;
     }
     run = null;
+    keysTaken(false);
     current.discipline.close();
     await shown();
     setStatus(text, 'ended', code);
     restart.hidden = false;
-    restart.scrollIntoView({block: 'nearest'});
+    view.reveal(restart);
+  }
+
+  // A start that failed, or a run that broke: the terminal shows no cursor
+  // and takes neither the focus nor keys, and the page says why, with a
+  // button that tries again (`retry`, or the page loaded again) where that
+  // can help.
+  function notStarted(kind, technical, retry) {
+    run = null;
+    keysTaken(false);
+    terminal.blur();
+    terminal.textarea.disabled = true;
+    terminal.write('\x1b[?25l', () => failed(kind, technical, retry));
   }
 
   // The command that a console would have run at the pause, named outside
@@ -108,6 +133,7 @@
     commandNote.hidden = true;
     commandNote.textContent = '';
     terminal.reset();
+    terminal.textarea.disabled = false;
     reader.clear();
     setStatus('Program yükleniyor.', 'loading');
     const current = {program: null, interrupted: false};
@@ -125,19 +151,19 @@
       columns,
     });
     run = current;
+    keysTaken(true);
     terminal.focus();
+    // The program's script, which did not load with the page, comes with
+    // the page loaded again.
     if (typeof createTarihSorgu !== 'function') {
-      run = null;
-      failed(null, 'tarih_sorgu.js: createTarihSorgu is not defined');
+      notStarted(null, 'tarih_sorgu.js: createTarihSorgu is not defined');
       return;
     }
     const lines = current.discipline;
     let program;
     try {
-      // The self-contained page carries the module in itself.
-      const embedded = window.tarihSorguWasm ? {wasmBinary: window.tarihSorguWasm()} : {};
-      program = await createTarihSorgu({
-        ...embedded,
+      // The module is compiled once for the page (program_module.js).
+      program = await createProgramInstance({
         terminal: {
           // The program's bytes are valid only during the call.
           write: (bytes) => {
@@ -155,11 +181,10 @@
         },
       });
     } catch (error) {
-      run = null;
-      // From disk a browser does not fetch the module beside the page; the
+      // From disk a browser may not fetch the module beside the page; the
       // page in one file carries it.
       const fromDisk = location.protocol === 'file:' && !window.tarihSorguWasm;
-      failed(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error));
+      notStarted(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error), start);
       return;
     }
     if (run !== current) {
@@ -172,13 +197,18 @@
       const how = current.interrupted ? 'Program Ctrl-C ile durduruldu.' : 'Program bitti.';
       await ended(current, `${how} Çıkış kodu: ${code}.`, code);
     } catch (error) {
-      run = null;
       current.discipline.close();
-      failed('run', String(error && error.stack ? error.stack : error));
+      notStarted('run', String(error && error.stack ? error.stack : error), start);
     }
   }
 
-  restart.addEventListener('click', () => { start(); });
+  // A new version of the site, ready, starts in place of the next run
+  // (web_app.js).
+  restart.addEventListener('click', () => {
+    if (!(window.tarihApp && window.tarihApp.applyUpdate())) {
+      start();
+    }
+  });
   window.tarihPage = {terminal, start};
   start();
 })();

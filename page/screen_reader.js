@@ -214,7 +214,12 @@
     noted(note) {
       const text = note.hidden ? '' : note.textContent.trim();
       const state = note.dataset.state;
-      if (!text || text === this.notesSaid.get(note) || unsaidStates.includes(state)) {
+      if (!text) {
+        // Gone: said again when it comes again.
+        this.notesSaid.delete(note);
+        return;
+      }
+      if (text === this.notesSaid.get(note) || unsaidStates.includes(state)) {
         return;
       }
       this.notesSaid.set(note, text);

@@ -4,6 +4,11 @@
 // calls; nothing else in the program includes a system header. Each backend
 // (platform/posix/, platform/win32/, platform/web/) implements all of them, a
 // file per concern, and the build picks the backend for the whole program.
+// Each call is in the file of the same name in every backend: process.cpp
+// (the process's start and end; the command line and the environment that
+// the C run-time hands over are platform/common/process_lists.cpp),
+// streams.cpp (the standard streams), interpreter.cpp (the pause's command)
+// and memory.cpp.
 // What more than one backend does alike is written once in platform/common/,
 // which only the backends include. Tests link a fake of their own.
 #pragma once

@@ -3,7 +3,8 @@
 // command line with the chromium that CHROME_PATH names. Accessibility,
 // best practices and SEO are deterministic audits and must each be 100;
 // performance is timed, and on a shared machine it is a figure, not a gate.
-// Used by measure.js.
+// The layout shift, measured rather than timed, must be 0: the terminal's
+// box has its size from the first paint. Used by measure.js.
 'use strict';
 
 const childProcess = require('node:child_process');
@@ -119,6 +120,10 @@ async function lighthouseFigures(packages, url, runs) {
   const metric = (id) => median(reports.map((report) => report.audits[id].numericValue));
   console.log(`  first contentful paint ${seconds(metric('first-contentful-paint'))}, ` +
               `time to interactive ${seconds(metric('interactive'))}${runs > 1 ? ' (medians)' : ''}`);
+  const shift = Math.max(...reports.map((report) => report.audits['cumulative-layout-shift'].numericValue));
+  console.log(`  layout shift ${shift.toFixed(3)}${runs > 1 ? ', the largest of the runs' : ''}; ` +
+              `target 0: ${shift === 0 ? 'met' : 'NOT MET'}`);
+  ok = shift === 0 && ok;
   // The figures hold for a site served compressed: no text file came
   // without a Content-Encoding where gzip would have saved a tenth.
   const uncompressed = new Set(reports.flatMap((report) => report.audits['uses-text-compression'].details?.items ?? [])

@@ -1,7 +1,7 @@
-# The POSIX backend, a file per concern: the streams, the read request and
-# the wait for a descriptor, the typed line at a terminal, the pause's
-# interpreter, memory, and the process itself; and from platform/common/
-# what it shares with the other backends.
+# The POSIX backend, a file per concern: the process, the streams, the read
+# request and the wait for a descriptor, the typed line at a terminal, the
+# pause's interpreter and memory; and from platform/common/ what it shares
+# with the other backends.
 set(TARIH_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../common/process_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../common/stream_line.cpp
@@ -12,5 +12,14 @@ set(TARIH_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_line.cpp
 )
+
 # A shared library that no symbol of the program needs is not loaded.
-set(TARIH_PLATFORM_LINK_OPTIONS -Wl,--as-needed)
+# Linked statically, a run loads no shared libraries, which is most of its
+# start-up time and of its resident memory; bench/run measures that build.
+# Debian's packages link dynamically, so that is the default.
+set(link_options -Wl,--as-needed)
+if(TARIH_LINK_STATIC)
+    list(APPEND link_options -static)
+endif()
+tarih_program(tarih_sorgu OPTIMISED_ACROSS_FILES LINK_OPTIONS ${link_options})
+unset(link_options)

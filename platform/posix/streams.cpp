@@ -1,5 +1,5 @@
-// The standard streams on POSIX systems: what each descriptor is, and the
-// write and read requests made on them.
+// The standard streams on POSIX systems: what each descriptor is, the write
+// and read requests made on them, and the discard of a cut line's rest.
 //
 // Standard input is read as a terminal's typed line (terminal_line.h), or as
 // the block of a file or a stream, which the common piece makes whole when a
@@ -124,5 +124,9 @@ int32_t readInput(char* area, int32_t capacity) {
     }
     return common::readStreamBlock(area, capacity);
 }
+
+// Only a terminal's typed line is ever cut short by a read: the block of a
+// file or a stream leaves nothing that belongs to someone else.
+bool discardRestOfInputLine() { return posix::discardRestOfTerminalLine(); }
 
 } // namespace platform

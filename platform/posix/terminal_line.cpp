@@ -24,7 +24,6 @@
 #include "platform/posix/terminal_line.h"
 
 #include "platform/common/line_hand_over.h"
-#include "platform/platform.h"
 #include "platform/posix/descriptor_requests.h"
 
 #include <cstdint>
@@ -185,29 +184,25 @@ int32_t readTerminal(char* area, int32_t capacity) {
     }
 }
 
-} // namespace platform::posix
-
-namespace platform {
-
-bool discardRestOfInputLine() {
-    if (!posix::line.takeCut()) {
+bool discardRestOfTerminalLine() {
+    if (!line.takeCut()) {
         return true;
     }
     char rest[132];
     for (;;) {
-        ssize_t n = posix::readPiece(rest, sizeof rest);
+        ssize_t n = readPiece(rest, sizeof rest);
         if (n < 0) {
             return false;
         }
         // In canonical mode the end-of-input key in mid-line ends the line;
         // a hang-up does not, and in non-canonical mode nothing else gives 0.
         if (n == 0) {
-            return posix::mode.canonical && !posix::hungUp();
+            return mode.canonical && !hungUp();
         }
-        if (posix::pieceEndsLine) {
+        if (pieceEndsLine) {
             return true;
         }
     }
 }
 
-} // namespace platform
+} // namespace platform::posix

@@ -1,4 +1,5 @@
-// The typed line at a terminal, as the POSIX backend's streams ask for it.
+// The typed line at a terminal, as the POSIX backend's streams ask for it:
+// read, and the rest of a line that a read cut short dropped.
 #pragma once
 
 #include <cstdint>
@@ -12,5 +13,10 @@ bool isTerminalInput();
 // One typed line as a console hands it over: ended by CR LF, or its first
 // capacity bytes when it is longer.
 int32_t readTerminal(char* area, int32_t capacity);
+
+// The rest of a typed line that the last read cut short, read and dropped,
+// as platform::discardRestOfInputLine says: true when the line has ended,
+// false when the input stopped first.
+bool discardRestOfTerminalLine();
 
 } // namespace platform::posix

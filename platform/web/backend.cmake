@@ -24,11 +24,6 @@ set(TARIH_PLATFORM_SOURCES
 set(TARIH_WEB_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} CACHE PATH
     "Where the Node.js form goes; the page's form goes into its site/")
 
-# The entry point and the backend, compiled once for both forms.
-add_library(tarih_web_program OBJECT ${TARIH_PROGRAM_ENTRY} ${TARIH_PLATFORM_SOURCES})
-target_link_libraries(tarih_web_program PUBLIC tarih_core)
-target_compile_options(tarih_web_program PRIVATE ${TARIH_PROGRAM_COMPILE_OPTIONS})
-
 # What both forms are: the program's own memory grows when it must, as a
 # native heap does, and nothing of the C library's files and streams is
 # linked in, since the backend writes through its host.
@@ -41,9 +36,9 @@ set(web_link_launcher ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
 set(web_host_directory ${CMAKE_CURRENT_LIST_DIR})
 function(web_form target host directory)
-    add_executable(${target})
-    target_link_libraries(${target} PRIVATE tarih_web_program tarih_core)
-    target_link_options(${target} PRIVATE ${web_common_options}
+    # The entry point and the backend are compiled once for both forms
+    # (platform/platform.cmake).
+    tarih_program(${target} LINK_OPTIONS ${web_common_options}
         "SHELL:--js-library ${web_host_directory}/${host}" ${ARGN})
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME tarih_sorgu

@@ -1,7 +1,8 @@
-# The Windows backend, a file per concern: the streams, the error numbers of
-# its calls and the rules about them, the pause's interpreter, memory, and
-# the process itself; and from platform/common/ what it shares with the
-# other backends.
+# The Windows backend, a file per concern: the process, the streams, the
+# error numbers of its calls and the rules about them, the pause's
+# interpreter and memory; and from platform/common/ what it shares with the
+# other backends. The toolchain links the C and C++ libraries in
+# (cmake/mingw-w64-i686.cmake), so the link needs nothing more here.
 set(TARIH_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../common/stream_line.cpp
     ${CMAKE_CURRENT_LIST_DIR}/error_numbers.cpp
@@ -11,4 +12,4 @@ set(TARIH_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/process.cpp
     ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
 )
-set(TARIH_PLATFORM_LINK_OPTIONS)
+tarih_program(tarih_sorgu)

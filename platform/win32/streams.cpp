@@ -1,5 +1,6 @@
 // The standard handles of a 32-bit Windows console program: what each one
-// is, and the write and read requests made on them.
+// is, the write and read requests made on them, and the discard of a cut
+// line's rest.
 //
 // Only the Win32 calls themselves are used: no C stream or low-level I/O of
 // the C library, so nothing translates line ends and nothing buffers.

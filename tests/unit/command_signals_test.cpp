@@ -77,7 +77,10 @@ std::string membersOf(const sigset_t& set) {
     std::string members;
     for (int signal = 1; signal < NSIG; ++signal) {
         if (sigismember(&set, signal) == 1) {
-            members += (members.empty() ? "" : ",") + std::to_string(signal);
+            if (!members.empty()) {
+                members += ',';
+            }
+            members += std::to_string(signal);
         }
     }
     return "{" + members + "}";

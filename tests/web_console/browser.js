@@ -14,12 +14,18 @@ const types = {
   '.js': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves the folder's files, and nothing else, on a free port; gzipped to
-// a client that accepts it, as a static host serves them, since the page's
-// weight and its figures depend on it.
-async function serveSite(site) {
+// Serves the folder's files, and nothing else, on a free port or the one
+// given; gzipped to a client that accepts it, as a static host serves them,
+// since the page's weight and its figures depend on it. The service
+// worker's script is served "no-cache", as the page's document asks of a
+// host, and every other file with `cacheControl` when it is given. close()
+// ends the connections that are open too, as a server that stops does.
+async function serveSite(site, {port = 0, cacheControl} = {}) {
   const folder = path.resolve(site);
   const packed = new Map(); // file -> {data, gzip}, made again when the file changes
   const gzipped = (file, data) => {
@@ -50,6 +56,10 @@ async function serveSite(site) {
       }
       const headers = {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
                        'Vary': 'Accept-Encoding'};
+      const caching = path.basename(file) === 'service_worker.js' ? 'no-cache' : cacheControl;
+      if (caching) {
+        headers['Cache-Control'] = caching;
+      }
       if (!acceptsGzip(request)) {
         response.writeHead(200, headers).end(data);
         return;
@@ -57,8 +67,16 @@ async function serveSite(site) {
       response.writeHead(200, {...headers, 'Content-Encoding': 'gzip'}).end(gzipped(file, data));
     });
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close()};
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
+  return {origin: `http://127.0.0.1:${server.address().port}`,
+          port: server.address().port,
+          close: () => new Promise((resolve) => {
+            server.close(() => resolve());
+            server.closeAllConnections();
+          })};
 }
 
 // The program that the variable names, or the first of the names found on

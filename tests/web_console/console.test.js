@@ -5,7 +5,8 @@
 // compares the terminal's rows and cursor, read from xterm's buffer, and the
 // exit code the page shows. The page's own cases run one of them again
 // after the end, from the self-contained page opened from disk, and at a
-// phone's size with touch. Every case runs in Chromium; those a desktop
+// phone's size with touch; the app's cases (app_cases.js) the served site
+// with its server stopped. Every case runs in Chromium; those a desktop
 // user can meet run in Firefox and WebKit too, and those that need a phone
 // emulated in Chromium alone.
 //
@@ -29,7 +30,11 @@ const {serveSite} = require('./browser.js');
 const engines = require('./engines.js');
 const {timeout, site, runCase, expectCommandNotes} = require('./page_checks.js');
 const {pageCases} = require('./page_cases.js');
+const {phoneKeyboardCases} = require('./phone_keyboard_cases.js');
 const {screenReaderCases} = require('./screen_reader_cases.js');
+const {startFailureCases} = require('./start_failure_cases.js');
+const {pageLayoutCases} = require('./page_layout_cases.js');
+const {appCases} = require('./app_cases.js');
 
 function dialogueCases() {
   const file = process.env.TARIH_WEB_CASES;
@@ -46,7 +51,9 @@ function allCases() {
     const page = await runCase(context, c, context.served);
     await expectCommandNotes(page, c.commandNotRun);
   }}));
-  return [...dialogue, ...pageCases(cases), ...screenReaderCases(cases)].map((c) => ({engines: engines.everyday, ...c}));
+  return [...dialogue, ...pageCases(cases), ...screenReaderCases(cases), ...startFailureCases(cases),
+          ...pageLayoutCases(cases), ...appCases(cases), ...phoneKeyboardCases(cases)]
+      .map((c) => ({engines: engines.everyday, ...c}));
 }
 
 // The browser's profile and its other files in a folder of the case's own,

@@ -161,6 +161,67 @@ for (const c of wrapCases) {
   });
 }
 
+// A text field's edits: the line typed so far becomes each text in turn.
+// Each case: keys typed first, the texts, the line read at Enter and the
+// echo of the texts alone.
+const retypeCases = [
+  {name: 'what the line lacks is typed', texts: ['1', '12'], line: '12', echo: '12'},
+  {name: 'the echo is erased back to where the two part', keys: '123', texts: ['14'],
+   line: '14', echo: '\x1b[2G\x1b[J4'},
+  {name: 'a text that shrinks erases', keys: '25', texts: ['2', ''], line: '',
+   echo: '\x1b[2G\x1b[J\x1b[1G\x1b[J'},
+  {name: 'the same text again does nothing', keys: '7', texts: ['7', '7'], line: '7', echo: ''},
+  {name: 'characters outside ASCII give nothing, and erasing them nothing',
+   texts: ['1\u015f', '1\u015f2', '1\u015f'], line: '1', echo: '12\x1b[2G\x1b[J'},
+  {name: 'control characters other than tab and Ctrl-Z give nothing',
+   texts: ['1\x7f\x03\x1b\x04\b2'], line: '12', echo: '12'},
+  {name: 'Ctrl-Z and tab are bytes, echoed as ^Z and ^I', keys: '1', texts: ['1\x1a\t'],
+   line: '1\x1a\t', echo: '^Z^I'},
+  {name: 'erasing ^Z takes both its cells', keys: '1\x1a', texts: ['1'], line: '1',
+   echo: '\x1b[2G\x1b[J'},
+  {name: 'a full line refuses the rest', maxLineBytes: 3, texts: ['12345', '1234', '12'],
+   line: '12', echo: '123\x1b[3G\x1b[J'},
+];
+
+for (const c of retypeCases) {
+  test(`retype: ${c.name}`, async () => {
+    const {d, seen} = discipline({maxLineBytes: c.maxLineBytes});
+    const read = d.readLine();
+    d.key(c.keys ?? '');
+    const before = seen.echo.length;
+    for (const text of c.texts) {
+      d.retype(text);
+    }
+    assert.equal(seen.echo.slice(before), c.echo);
+    assert.equal(d.typed(), c.line);
+    d.key('\r');
+    assert.deepEqual(Array.from(await read), bytes(c.line));
+  });
+}
+
+test('retype changes only the line being typed, never one that has ended', async () => {
+  const {d} = discipline();
+  d.key('3\r2');
+  d.retype('');
+  d.retype('25');
+  assert.equal(d.typed(), '25');
+  d.key('\r');
+  assert.deepEqual(Array.from(await d.readLine()), bytes('3'));
+  assert.deepEqual(Array.from(await d.readLine()), bytes('25'));
+});
+
+test('a line typed ahead is taken as it is typed, and echoed as it stands when read', async () => {
+  const {d, seen} = discipline();
+  d.key('4\x7f3');
+  d.retype('3x');
+  assert.equal(d.typed(), '3x');
+  assert.equal(seen.echo, '');
+  const read = d.readLine();
+  assert.equal(seen.echo, '3x');
+  d.key('\r');
+  assert.deepEqual(Array.from(await read), bytes('3x'));
+});
+
 test('a line holds 512 bytes unless said', async () => {
   const {d} = discipline();
   const read = d.readLine();

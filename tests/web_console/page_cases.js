@@ -21,7 +21,7 @@ const {timeout, site, desktop, phone, openPage, requestsOf, expectNoErrors, type
 const chromium = ['chromium'];
 
 // The sentences of a start that fails.
-const partMissing = /^Program başlatılamadı: sayfanın bir parçası yüklenemedi\. Sayfayı yeniden yükleyin; olmazsa başka bir tarayıcı deneyin ya da tek dosyalık tarih_sorgu\.html sayfasını kullanın\.$/;
+const partMissing = /^Program başlatılamadı: sayfanın bir parçası yüklenemedi\. Yeniden deneyin; olmazsa başka bir tarayıcı deneyin ya da tek dosyalık tarih_sorgu\.html sayfasını kullanın\.$/;
 const engineTooOld = /^Program başlatılamadı: bu tarayıcı sayfanın kodunu çalıştıramıyor\. Başka ya da daha yeni bir tarayıcı deneyin\.$/;
 const fromDisk = /^Program başlatılamadı: diskten açılan bu sayfa programı yükleyemez\. Sayfayı bir web sunucusundan açın ya da tek dosyalık tarih_sorgu\.html sayfasını kullanın\.$/;
 
@@ -51,7 +51,8 @@ function inView(page, selector) {
 }
 
 // The site served with some of its files changed: each name mapped to its
-// new text, or to null for a file that is missing.
+// new text, or to null for a file that is missing. The served folder is
+// `folder`.
 async function siteWith(changes) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'site-'));
   for (const name of fs.readdirSync(site())) {
@@ -61,12 +62,13 @@ async function siteWith(changes) {
       fs.writeFileSync(path.join(folder, name), changes[name]);
     }
   }
-  return serveSite(folder);
+  return {...(await serveSite(folder)), folder};
 }
 
 // The page opened from a site with a file changed cannot start: it says so
-// in the sentence, with the technical text in the details below.
-async function expectStartFails(context, changes, sentence, name) {
+// in the sentence, with the technical text in the details below, which
+// names the script that did not load, if one did not.
+async function expectStartFails(context, changes, sentence, name, notLoaded) {
   const server = await siteWith(changes);
   context.closeAfter(server);
   const page = await openPage(context, `${server.origin}/index.html`, desktop);
@@ -81,6 +83,9 @@ async function expectStartFails(context, changes, sentence, name) {
     });
     assert.ok(details.visible, 'the technical text is offered');
     assert.notEqual(details.text, '');
+    if (notLoaded) {
+      assert.ok(details.text.split('\n').includes(`not loaded: ${server.origin}/${notLoaded}`), details.text);
+    }
     assert.equal(await visible(page, '#restart'), false);
   });
   await expectAccessible(page, name);
@@ -121,6 +126,18 @@ async function expectFit(page, {wholeRow}) {
 async function tap(page, selector) {
   const box = await (await page.puppeteer.$(selector)).boundingBox();
   await page.puppeteer.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Whether the engine parses class static blocks, which xterm.js uses: run
+// in a page of no content policy of its own.
+function hasStaticBlocks(page) {
+  return page.evaluate(() => {
+    try {
+      return typeof new Function('class A { static { this.a = 1; } } return A;')() === 'function';
+    } catch {
+      return false;
+    }
+  });
 }
 
 function pageCases(cases) {
@@ -250,9 +267,9 @@ function pageCases(cases) {
     {name: 'ModuleMissing', run: (context) =>
       expectStartFails(context, {'tarih_sorgu.wasm': null}, partMissing, 'ModuleMissing')},
     {name: 'ProgramScriptMissing', run: (context) =>
-      expectStartFails(context, {'tarih_sorgu.js': null}, partMissing, 'ProgramScriptMissing')},
+      expectStartFails(context, {'tarih_sorgu.js': null}, partMissing, 'ProgramScriptMissing', 'tarih_sorgu.js')},
     {name: 'TerminalScriptMissing', run: (context) =>
-      expectStartFails(context, {'xterm.js': null}, partMissing, 'TerminalScriptMissing')},
+      expectStartFails(context, {'xterm.js': null}, partMissing, 'TerminalScriptMissing', 'xterm.js')},
     // As in an engine without class static blocks, which xterm.js uses.
     {name: 'TerminalScriptNotParsed', run: (context) =>
       expectStartFails(context, {'xterm.js': 'class Terminal { static { this.ready = true; } ) }\n'},
@@ -262,13 +279,7 @@ function pageCases(cases) {
     // that has them runs the dialogue.
     {name: 'OldEngineSaysSo', engines: ['wpe'], run: async (context) => {
       const page = await openPage(context, 'data:text/html,<p>', desktop);
-      const staticBlocks = await page.evaluate(() => {
-        try {
-          return typeof new Function('class A { static { this.a = 1; } } return A;')() === 'function';
-        } catch {
-          return false;
-        }
-      });
+      const staticBlocks = await hasStaticBlocks(page);
       await page.goto(context.served.url);
       if (staticBlocks) {
         await typeSteps(page, wholeRun.steps);
@@ -337,10 +348,16 @@ function pageCases(cases) {
       expectNoErrors(page);
     }},
     // index.html from disk: Chromium and WebKit fetch no module beside it,
-    // and the page says where to open it instead. (Firefox does fetch it.)
-    {name: 'PageInPiecesFromDiskSaysWhy', engines: ['chromium', 'webkit'], run: async (context) => {
+    // and the page says where to open it instead; Firefox fetches it, and
+    // runs the program.
+    {name: 'PageInPiecesFromDisk', run: async (context) => {
       const url = pathToFileURL(path.join(site(), 'index.html')).href;
       const page = await openPage(context, url, desktop);
+      if (page.engine === 'firefox') {
+        await typeSteps(page, wholeRun.steps);
+        await expectRun(page, 'PageInPiecesFromDisk', wholeRun.lines, wholeRun.exitCode);
+        return;
+      }
       const status = await browser.waitForEnd(page, timeout);
       assert.equal(status.state, 'failed');
       assert.equal(status.exitCode, null, 'no run, so no exit code');
@@ -448,4 +465,4 @@ function pageCases(cases) {
   ];
 }
 
-module.exports = {pageCases};
+module.exports = {pageCases, siteWith, focused, tap, hasStaticBlocks, partMissing, engineTooOld};

@@ -23,8 +23,8 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-// The bytes without the lines that wine's run-time writes about itself
-// (console_session.h), which go to `complaints`.
+} // namespace
+
 std::string withoutWineComplaints(const std::string& bytes, std::string* complaints) {
     static constexpr std::string_view start = "wine client error:";
     std::string kept;
@@ -42,8 +42,6 @@ std::string withoutWineComplaints(const std::string& bytes, std::string* complai
     kept.append(bytes.substr(from));
     return kept;
 }
-
-} // namespace
 
 process_runner::Environment userEnvironment() {
     process_runner::Environment environment = process_runner::inheritedEnvironment();

@@ -25,6 +25,10 @@ struct ConsoleRun {
     std::string wineComplaints;
 };
 
+// The bytes without the lines that wine's run-time writes about itself
+// (see runAtConsole), which go to `complaints` when it is not null.
+std::string withoutWineComplaints(const std::string& bytes, std::string* complaints);
+
 // The environment of a user at that terminal: the few variables a program
 // needs to start (process_runner::inheritedEnvironment) and TERM.
 process_runner::Environment userEnvironment();
