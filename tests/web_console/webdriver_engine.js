@@ -4,7 +4,7 @@
 //   automation mode on the test run's X display, with the run's session
 //   bus (xvfb.js);
 // - wpe: WPE WebKit, Debian's WPEWebDriver starting cog headless, with
-//   the same bus, whose window keeps its size; Debian 12's is an engine of 2022, older than
+//   no bus, whose window keeps its size; Debian 12's is an engine of 2022, older than
 //   the terminal's script.
 // Every call has a time limit: without a display, or with a browser that
 // hangs, the driver answers nothing at all.
@@ -49,6 +49,15 @@ function desktop() {
   return JSON.parse(fs.readFileSync(file, 'utf8')).environment;
 }
 
+// cog is one application for a whole bus: a second one started on a bus
+// that another holds hands its page over to the first and ends. So it has
+// no bus at all, as a headless browser needs none: neither the run's nor
+// one of the user's (a runtime folder with no bus in it), and no display
+// to autolaunch one on. Only the run's marker.
+function withoutBus({TARIH_WEB_RUN}) {
+  return {TARIH_WEB_RUN, XDG_RUNTIME_DIR: TARIH_WEB_RUN, DISPLAY: undefined, DBUS_SESSION_BUS_ADDRESS: undefined};
+}
+
 // One WebDriver command: its value, or an error with the driver's message.
 async function call(base, method, route, body, timeout = callTimeout) {
   let response;
@@ -81,7 +90,8 @@ const engines = {
             environment: desktop(), sized: true,
             capabilities: {'webkitgtk:browserOptions': options}};
   },
-  wpe: () => ({driver: process.env.TARIH_WPE_DRIVER || 'WPEWebDriver', environment: desktop(), sized: false,
+  wpe: () => ({driver: process.env.TARIH_WPE_DRIVER || 'WPEWebDriver', environment: withoutBus(desktop()),
+               sized: false,
                capabilities: {'wpe:browserOptions': {binary: process.env.TARIH_COG || 'cog',
                                                      args: ['--automation', '--platform=headless']}}}),
 };
