@@ -4,8 +4,9 @@
 // once (program_module.js); the line discipline from line_discipline.js;
 // the terminal is xterm.js; the terminal's fit, its further input and what
 // a screen reader hears from terminal_fit.js, terminal_input.js and
-// screen_reader.js. A start that fails is told by start_failure.js, which
-// needs none of these.
+// screen_reader.js; a new version of the site, where one is ready, from
+// web_app.js. A start that fails is told by start_failure.js, which needs
+// none of these.
 (function () {
   'use strict';
 
@@ -50,27 +51,27 @@
   screen.addEventListener('touchend', () => terminal.focus());
 
   const commandNote = document.getElementById('command-note');
+  const inputNote = document.getElementById('input-note');
   const restart = document.getElementById('restart');
   // The page's own live notes are said with the program's lines: a screen
   // reader given two messages at once may say only the last.
   const reader = new ScreenReaderLines(document.getElementById('reader'), terminal,
                                        [status, commandNote, document.getElementById('update-note'),
-                                        document.getElementById('input-note')]);
+                                        inputNote]);
   const keyRow = document.getElementById('keys');
-  // The key row takes keys while a run does, and is out of the way (and
-  // of Tab's) when none does.
-  const keysTaken = (taken) => {
-    for (const key of keyRow.querySelectorAll('button')) {
-      key.disabled = !taken;
-    }
-  };
 
-  // The run that takes keys now, or null once it has ended.
+  // The run that takes keys now, or null once it has ended. The key row
+  // takes keys with it, and is out of the way (and of Tab's) when none
+  // does.
   let run = null;
-  const send = (data) => { if (run) run.discipline.key(data); };
-  terminal.onData(send);
-  attachInput(terminal, {send, lines: () => (run ? run.discipline : null), running: () => run !== null,
-                         keyRow, note: document.getElementById('input-note')});
+  function taking(current) {
+    run = current;
+    for (const key of keyRow.querySelectorAll('button')) {
+      key.disabled = !current;
+    }
+  }
+  terminal.onData((data) => { if (run) run.discipline.key(data); });
+  attachInput(terminal, {lines: () => (run ? run.discipline : null), keyRow, note: inputNote});
 
   function setStatus(text, state, code) {
     status.textContent = text;
@@ -95,8 +96,7 @@
     if (run !== current) {
       return;
     }
-    run = null;
-    keysTaken(false);
+    taking(null);
     current.discipline.close();
     await shown();
     setStatus(text, 'ended', code);
@@ -109,8 +109,7 @@
   // button that tries again (`retry`, or the page loaded again) where that
   // can help.
   function notStarted(kind, technical, retry) {
-    run = null;
-    keysTaken(false);
+    taking(null);
     terminal.blur();
     terminal.textarea.disabled = true;
     terminal.write('\x1b[?25l', () => failed(kind, technical, retry));
@@ -133,6 +132,9 @@
     commandNote.hidden = true;
     commandNote.textContent = '';
     terminal.reset();
+    // The reset leaves the cursor as it was: one that a failed start hid
+    // (notStarted) is shown again.
+    terminal.write('\x1b[?25h');
     terminal.textarea.disabled = false;
     reader.clear();
     setStatus('Program yükleniyor.', 'loading');
@@ -150,8 +152,7 @@
       cursorColumn: () => terminal.buffer.active.cursorX,
       columns,
     });
-    run = current;
-    keysTaken(true);
+    taking(current);
     terminal.focus();
     // The program's script, which did not load with the page, comes with
     // the page loaded again.
@@ -181,10 +182,15 @@
         },
       });
     } catch (error) {
+      // A run that Ctrl-C ended while its module came has had its end: a
+      // module that did not come is the next run's to tell.
+      if (run !== current) {
+        return;
+      }
       // From disk a browser may not fetch the module beside the page; the
       // page in one file carries it.
       const fromDisk = location.protocol === 'file:' && !window.tarihSorguWasm;
-      notStarted(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error), start);
+      notStarted(fromDisk ? 'disk' : 'load', String(error && error.message ? error.message : error), next);
       return;
     }
     if (run !== current) {
@@ -198,17 +204,19 @@
       await ended(current, `${how} Çıkış kodu: ${code}.`, code);
     } catch (error) {
       current.discipline.close();
-      notStarted('run', String(error && error.stack ? error.stack : error), start);
+      notStarted('run', String(error && error.stack ? error.stack : error), next);
     }
   }
 
-  // A new version of the site, ready, starts in place of the next run
-  // (web_app.js).
-  restart.addEventListener('click', () => {
+  // The next run, after the end of one or a start that failed: a new
+  // version of the site, ready, starts in its place (web_app.js).
+  function next() {
     if (!(window.tarihApp && window.tarihApp.applyUpdate())) {
       start();
     }
-  });
+  }
+
+  restart.addEventListener('click', next);
   window.tarihPage = {terminal, start};
   start();
 })();

@@ -3,8 +3,9 @@
 //
 // Heard: what the program writes before it waits, or before it ends, is
 // said as one message of a live region of the page's own, and the page's
-// notes (the status line's sentence at the run's end, the command not run)
-// are joined to the lines they come with. A screen reader given two
+// notes (the status line's sentence at the run's end or at a failed start,
+// the command not run, a new version of the site, an edit not taken) are
+// joined to the lines they come with. A screen reader given two
 // messages at once may say only the last: Orca drops a message when
 // another one is added to the same region before it has taken the first,
 // and cuts a message off with the next one it says. The banner, drawn in
@@ -117,15 +118,19 @@
       }
       for (const note of notes) {
         note.setAttribute('aria-live', 'off');
-        new MutationObserver(() => this.noted(note)).observe(note, {
+        new MutationObserver((records) => this.noted(note, records.some((r) => r.type !== 'attributes')))
+            .observe(note, {
           childList: true, subtree: true, characterData: true, attributes: true,
           attributeFilter: ['hidden', 'data-state'],
         });
       }
       this.rows = new ReadableRows(terminal, () => this.banner);
       // A key that the user presses while the program waits answers what
-      // came before it, which is said at once. (A key's input event comes
-      // after the program has taken its line.)
+      // came before it, which is said at once: at the key's keydown, or at
+      // the change of the field that a phone's keyboard makes with no key
+      // it names (229, whose keydown terminal_input.js keeps from the
+      // terminal, and so from here). Listeners that capture hear both
+      // before the line takes the key.
       for (const type of ['keydown', 'input']) {
         terminal.textarea.addEventListener(type, () => {
           if (this.atRead) {
@@ -210,16 +215,18 @@
 
     // A note of the page's that changed: said with the program's lines
     // around it; the status line's sentence, which ends a run or tells
-    // that it could not start, at once.
-    noted(note) {
+    // that it could not start, at once. A note is said again when it comes
+    // again, or when its text is written again, as a second refusal of an
+    // edit writes the first one's, unless it waits to be said already.
+    noted(note, written) {
       const text = note.hidden ? '' : note.textContent.trim();
       const state = note.dataset.state;
       if (!text) {
-        // Gone: said again when it comes again.
         this.notesSaid.delete(note);
         return;
       }
-      if (text === this.notesSaid.get(note) || unsaidStates.includes(state)) {
+      if ((text === this.notesSaid.get(note) && !written) || unsaidStates.includes(state) ||
+          this.unsaid.includes(text)) {
         return;
       }
       this.notesSaid.set(note, text);

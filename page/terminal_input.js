@@ -3,10 +3,8 @@
 // selection, Tab at the end of a run, and the row of keys that a touch
 // screen lacks.
 //
-//   attachInput(terminal, {send, lines, running, keyRow, note})
-//     send(data)     gives keys to the run, as the terminal's onData does
+//   attachInput(terminal, {lines, keyRow, note})
 //     lines()        the run's line discipline, or null when no run takes keys
-//     running()      whether a run takes keys
 //     keyRow         the element whose buttons name their keys in data-key
 //     note           the element that tells of an edit not taken
 //
@@ -59,7 +57,7 @@
     return true;
   }
 
-  function attachInput(terminal, {send, lines, running, keyRow, note}) {
+  function attachInput(terminal, {lines, keyRow, note}) {
     const isMac = /Mac|iPhone|iPad/.test(navigator.platform);
     const textarea = terminal.textarea;
     // Its blanks stay blanks: with blanks that collapse, WebKit types a
@@ -182,14 +180,12 @@
       }, 0);
     }, true);
     // A paste goes at the line's end, whatever the terminal left in the
-    // field.
+    // field: the field gets the line, the caret at its end, where the
+    // browser then puts the pasted text, as in any field (a page that kept
+    // a field from its paste would be one that refuses pastes).
     element.addEventListener('paste', (event) => {
       event.stopPropagation();
-      event.preventDefault();
       giveLine();
-      const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
-      textarea.setRangeText(text, textarea.value.length, textarea.value.length, 'end');
-      edited();
     }, true);
     textarea.addEventListener('input', edited);
     // After a key that the terminal sent itself (Ctrl-U, Ctrl-Z, Tab), the
@@ -225,7 +221,7 @@
         return false;
       }
       // At the end of a run Tab leaves the terminal, for the button.
-      if (event.key === 'Tab' && !running()) {
+      if (event.key === 'Tab' && !lines()) {
         return false;
       }
       return true;
@@ -250,8 +246,9 @@
       button.addEventListener('mousedown', (event) => event.preventDefault());
       button.addEventListener('click', () => {
         terminal.focus();
-        if (running()) {
-          send(rowKeys[button.dataset.key]);
+        const discipline = lines();
+        if (discipline) {
+          discipline.key(rowKeys[button.dataset.key]);
           giveLine();
         }
       });

@@ -2,7 +2,8 @@
 // (service_worker.js), which keeps the site's files for use with no
 // network, and tells the user when a new version of the site is ready. A
 // new version never cuts a run: it starts in place of the next run, when
-// the button at the end of a run is pressed, or when the page loads again.
+// the button at the end of a run is pressed, or the one that tries again
+// after a start that failed, or when the page loads again.
 // Only a page that names its manifest is an app; the page in one file,
 // opened from disk, names none and registers nothing.
 //
@@ -27,7 +28,11 @@
   let ready = false;
   let applying = false;
 
+  // Told once: a screen reader hears the notice each time it is written.
   function tell() {
+    if (ready) {
+      return;
+    }
     ready = true;
     const note = document.getElementById('update-note');
     note.textContent = notice;

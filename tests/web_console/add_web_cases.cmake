@@ -1,7 +1,8 @@
 # Read by ctest (tests/web_console/CMakeLists.txt): an entry
 # web_console.<engine>.<case> for each that console.test.js lists, which runs
 # that case alone in that engine, with a temporary folder of its own. The
-# WebKit entries need the run's X display; the Orca entries run one at a time.
+# WebKit and WPE entries need the run's desktop (xvfb.js); the Orca entries
+# run one at a time.
 string(REPLACE ";" "," engine_list "${engines}")
 execute_process(COMMAND "${cmake}" -E env ${environment} "TARIH_WEB_ENGINES=${engine_list}"
                         "${node}" "${test_file}" --list-cases
@@ -20,7 +21,7 @@ foreach(entry IN LISTS cases)
              "TARIH_WEB_CASE=${case}" "TARIH_WEB_TEMP=${temporary}/${entry}"
              "${node}" --test "${test_file}")
     set_tests_properties("web_console.${entry}" PROPERTIES TIMEOUT 90)
-    if(engine STREQUAL "webkit")
+    if(engine STREQUAL "webkit" OR engine STREQUAL "wpe")
         set_tests_properties("web_console.${entry}" PROPERTIES FIXTURES_REQUIRED web_display)
     elseif(engine STREQUAL "orca")
         # A desktop session each, one at a time: a screen reader's timing

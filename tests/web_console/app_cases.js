@@ -325,4 +325,4 @@ function appCases(cases) {
   ];
 }
 
-module.exports = {appCases};
+module.exports = {appCases, servedSite, laterBuild, kept, untilLoaded, notice};

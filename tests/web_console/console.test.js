@@ -35,6 +35,7 @@ const {screenReaderCases} = require('./screen_reader_cases.js');
 const {startFailureCases} = require('./start_failure_cases.js');
 const {pageLayoutCases} = require('./page_layout_cases.js');
 const {appCases} = require('./app_cases.js');
+const {interplayCases} = require('./interplay_cases.js');
 
 function dialogueCases() {
   const file = process.env.TARIH_WEB_CASES;
@@ -52,7 +53,8 @@ function allCases() {
     await expectCommandNotes(page, c.commandNotRun);
   }}));
   return [...dialogue, ...pageCases(cases), ...screenReaderCases(cases), ...startFailureCases(cases),
-          ...pageLayoutCases(cases), ...appCases(cases), ...phoneKeyboardCases(cases)]
+          ...pageLayoutCases(cases), ...appCases(cases), ...phoneKeyboardCases(cases),
+          ...interplayCases(cases)]
       .map((c) => ({engines: engines.everyday, ...c}));
 }
 

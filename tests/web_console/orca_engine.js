@@ -26,13 +26,14 @@
 //   TARIH_ORCA_DEBUG   a folder: Orca's debug output is kept there
 'use strict';
 
-const {spawn, execFileSync} = require('node:child_process');
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const {programPath} = require('./browser.js');
 const {pressesOf} = require('./keys.js');
+const {sleep, until, Processes, startDisplay, startSessionBus} = require('./desktop_session.js');
 
 const startTimeout = 30000;
 const commandTimeout = 10000;
@@ -40,108 +41,12 @@ const keyDelay = 150; // between two keys, as a person types
 const quietTime = 1000;
 const xdotoolKeys = {Enter: 'Return', Backspace: 'BackSpace', Tab: 'Tab', Escape: 'Escape'};
 
-const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
-
-// Waits until `ready()` is true, checking every 100 ms, at most `timeout`.
-async function until(ready, timeout, what) {
-  const end = Date.now() + timeout;
-  while (!(await ready())) {
-    if (Date.now() > end) {
-      throw new Error(`${what} within ${timeout / 1000} s`);
-    }
-    await sleep(100);
-  }
-}
-
 // What Orca said, utterance by utterance, in its speech log's text.
 function utterances(text) {
   return text.split('\n').filter((line) => line.startsWith('SPEECH OUTPUT: ')).map((line) => {
     const said = /^SPEECH OUTPUT: '(.*)'\s*(?:\{.*\})?\s*$/.exec(line);
     return said ? said[1] : line.slice('SPEECH OUTPUT: '.length);
   });
-}
-
-// The session's processes, each in a process group of its own, all with
-// the session's folder in their environment.
-class Processes {
-  constructor(folder) {
-    this.folder = folder;
-    this.groups = [];
-    this.endAll = () => this.end('SIGKILL');
-    process.on('exit', this.endAll);
-  }
-
-  start(program, args, env, stdio = 'ignore') {
-    const child = spawn(program, args, {env, detached: true, stdio});
-    child.on('error', (error) => { child.failed = error; });
-    this.groups.push(child.pid);
-    return child;
-  }
-
-  // Every process of the session: its groups' and those that carry its
-  // folder in their environment.
-  members() {
-    const marker = Buffer.from(`TARIH_ORCA_SESSION=${this.folder}\0`);
-    const pids = [];
-    for (const name of fs.readdirSync('/proc')) {
-      if (!/^\d+$/.test(name) || Number(name) === process.pid) {
-        continue;
-      }
-      try {
-        if (fs.readFileSync(`/proc/${name}/environ`).includes(marker)) {
-          pids.push(Number(name));
-        }
-      } catch {
-        // gone, or not ours to read
-      }
-    }
-    return pids;
-  }
-
-  end(signal) {
-    for (const group of this.groups) {
-      try {
-        process.kill(-group, signal);
-      } catch {
-        // ended already
-      }
-    }
-    for (const pid of this.members()) {
-      try {
-        process.kill(pid, signal);
-      } catch {
-        // ended already
-      }
-    }
-  }
-
-  // SIGTERM first, so that the buses remove their sockets; then SIGKILL
-  // for what is left, Orca above all.
-  async close() {
-    this.end('SIGTERM');
-    const end = Date.now() + 2000;
-    while (this.members().length > 0 && Date.now() < end) {
-      await sleep(100);
-    }
-    this.end('SIGKILL');
-    process.off('exit', this.endAll);
-  }
-}
-
-// Xvfb picks a free display and writes its number on descriptor 3.
-async function startDisplay(processes, env) {
-  const server = processes.start(programPath('TARIH_XVFB', ['Xvfb']),
-                                 ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                                 env, ['ignore', 'ignore', 'ignore', 'pipe']);
-  let text = '';
-  server.stdio[3].on('data', (data) => { text += data; });
-  await until(() => text.includes('\n') || server.failed || server.exitCode !== null, startTimeout,
-              'Xvfb gave no display');
-  if (!text.includes('\n')) {
-    throw new Error(`Xvfb did not start: ${server.failed ?? `it ended with ${server.exitCode}`}`);
-  }
-  server.stdio[3].destroy();
-  return `:${text.trim()}`;
 }
 
 // Orca's preferences: its speech log copied to a file, and the page not
@@ -174,7 +79,7 @@ async function launch() {
                XDG_CONFIG_HOME: path.join(home, '.config'), XDG_DATA_HOME: path.join(home, '.local', 'share'),
                XDG_CACHE_HOME: path.join(home, '.cache'), TMPDIR: folder, LANG: 'C.UTF-8',
                TARIH_ORCA_SESSION: folder};
-  const processes = new Processes(folder);
+  const processes = new Processes(`TARIH_ORCA_SESSION=${folder}`);
   let browser = null;
   const closeAll = async () => {
     await browser?.close().catch(() => {});
@@ -182,12 +87,9 @@ async function launch() {
     fs.rmSync(folder, {recursive: true, force: true});
   };
   try {
-    env.DISPLAY = await startDisplay(processes, env);
-    const busSocket = path.join(runtime, 'bus');
-    env.DBUS_SESSION_BUS_ADDRESS = `unix:path=${busSocket}`;
-    processes.start(programPath('TARIH_DBUS_DAEMON', ['dbus-daemon']),
-                    ['--session', '--nofork', `--address=${env.DBUS_SESSION_BUS_ADDRESS}`], env);
-    await until(() => fs.existsSync(busSocket), startTimeout, 'no session bus');
+    env.DISPLAY = await startDisplay(processes, programPath('TARIH_XVFB', ['Xvfb']), env, '1280x1024');
+    env.DBUS_SESSION_BUS_ADDRESS = await startSessionBus(
+      processes, programPath('TARIH_DBUS_DAEMON', ['dbus-daemon']), env, path.join(runtime, 'bus'));
     processes.start(programPath('TARIH_ATSPI_BUS_LAUNCHER', ['at-spi-bus-launcher']),
                     ['--launch-immediately'], env);
     const debug = process.env.TARIH_ORCA_DEBUG;

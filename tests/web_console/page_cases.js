@@ -66,9 +66,8 @@ async function siteWith(changes) {
 }
 
 // The page opened from a site with a file changed cannot start: it says so
-// in the sentence, with the technical text in the details below, which
-// names the script that did not load, if one did not.
-async function expectStartFails(context, changes, sentence, name, notLoaded) {
+// in the sentence, with the technical text in the details below.
+async function expectStartFails(context, changes, sentence, name) {
   const server = await siteWith(changes);
   context.closeAfter(server);
   const page = await openPage(context, `${server.origin}/index.html`, desktop);
@@ -83,9 +82,6 @@ async function expectStartFails(context, changes, sentence, name, notLoaded) {
     });
     assert.ok(details.visible, 'the technical text is offered');
     assert.notEqual(details.text, '');
-    if (notLoaded) {
-      assert.ok(details.text.split('\n').includes(`not loaded: ${server.origin}/${notLoaded}`), details.text);
-    }
     assert.equal(await visible(page, '#restart'), false);
   });
   await expectAccessible(page, name);
@@ -262,15 +258,9 @@ function pageCases(cases) {
       await settled(page);
       await expectRun(page, 'CtrlCWhileLoading', ['^C'], 130);
     }},
-    // Each part of the page missing, and a terminal this browser cannot
-    // parse: a sentence that says what to do.
-    {name: 'ModuleMissing', run: (context) =>
-      expectStartFails(context, {'tarih_sorgu.wasm': null}, partMissing, 'ModuleMissing')},
-    {name: 'ProgramScriptMissing', run: (context) =>
-      expectStartFails(context, {'tarih_sorgu.js': null}, partMissing, 'ProgramScriptMissing', 'tarih_sorgu.js')},
-    {name: 'TerminalScriptMissing', run: (context) =>
-      expectStartFails(context, {'xterm.js': null}, partMissing, 'TerminalScriptMissing', 'xterm.js')},
-    // As in an engine without class static blocks, which xterm.js uses.
+    // A terminal this browser cannot parse, as in an engine without class
+    // static blocks, which xterm.js uses: a sentence that says what to do.
+    // (Each part of the page missing: start_failure_cases.js.)
     {name: 'TerminalScriptNotParsed', run: (context) =>
       expectStartFails(context, {'xterm.js': 'class Terminal { static { this.ready = true; } ) }\n'},
                        engineTooOld, 'TerminalScriptNotParsed')},

@@ -289,4 +289,4 @@ function phoneKeyboardCases(cases) {
   ];
 }
 
-module.exports = {phoneKeyboardCases};
+module.exports = {phoneKeyboardCases, replayer};

@@ -54,6 +54,7 @@ async function expectNotReady(page, name, sentence, technical) {
       requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)));
     }));
     const details = await page.evaluate(() => document.querySelector('#failure pre').textContent);
+    assert.notEqual(details, '', 'the technical text is offered');
     for (const line of technical) {
       assert.ok(details.split('\n').includes(line), `the technical text names it: ${details}`);
     }
@@ -99,6 +100,7 @@ async function expectRunAgain(page, name, wholeRun) {
   await typeSteps(page, wholeRun.steps);
   await expectRun(page, name, wholeRun.lines, wholeRun.exitCode);
   const after = await readiness(page);
+  assert.equal(after.cursor, 1, 'the terminal shows its cursor again');
   assert.equal(after.retry, false, 'the button to try again is gone');
   assert.equal(after.details, false, 'the technical text is gone');
   assert.equal(after.restart, true);

@@ -1,16 +1,17 @@
 // The WebKit engines, driven over WebDriver, which speaks the protocol's few
 // commands that the cases need:
 // - webkit: WebKitGTK, Debian's WebKitWebDriver starting its MiniBrowser in
-//   automation mode on the test run's X display (xvfb.js);
-// - wpe: WPE WebKit, Debian's WPEWebDriver starting cog headless, whose
-//   window keeps its size; Debian 12's is an engine of 2022, older than
+//   automation mode on the test run's X display, with the run's session
+//   bus (xvfb.js);
+// - wpe: WPE WebKit, Debian's WPEWebDriver starting cog headless, with
+//   no bus, whose window keeps its size; Debian 12's is an engine of 2022, older than
 //   the terminal's script.
 // Every call has a time limit: without a display, or with a browser that
 // hangs, the driver answers nothing at all.
 //
 //   TARIH_WEBKIT_DRIVER   WebKitWebDriver (found on PATH without it)
 //   TARIH_MINIBROWSER     the MiniBrowser of webkit2gtk-4.1
-//   TARIH_WEB_DISPLAY     the file in which xvfb.js wrote the display
+//   TARIH_WEB_DISPLAY     the file in which xvfb.js wrote the run's desktop
 //   TARIH_WPE_DRIVER      WPEWebDriver (found on PATH without it)
 //   TARIH_COG             cog (found on PATH without it)
 'use strict';
@@ -38,12 +39,23 @@ function freePort() {
   });
 }
 
-function display() {
+// The environment of the run's desktop (xvfb.js): its X display, its
+// session bus and folder, and the marker that its processes carry.
+function desktop() {
   const file = process.env.TARIH_WEB_DISPLAY;
   if (!file) {
-    throw new Error('TARIH_WEB_DISPLAY must name the file of the X display (xvfb.js)');
+    throw new Error('TARIH_WEB_DISPLAY must name the file of the run\'s desktop (xvfb.js)');
   }
-  return JSON.parse(fs.readFileSync(file, 'utf8')).display;
+  return JSON.parse(fs.readFileSync(file, 'utf8')).environment;
+}
+
+// cog is one application for a whole bus: a second one started on a bus
+// that another holds hands its page over to the first and ends. So it has
+// no bus at all, as a headless browser needs none: neither the run's nor
+// one of the user's (a runtime folder with no bus in it), and no display
+// to autolaunch one on. Only the run's marker.
+function withoutBus({TARIH_WEB_RUN}) {
+  return {TARIH_WEB_RUN, XDG_RUNTIME_DIR: TARIH_WEB_RUN, DISPLAY: undefined, DBUS_SESSION_BUS_ADDRESS: undefined};
 }
 
 // One WebDriver command: its value, or an error with the driver's message.
@@ -75,10 +87,11 @@ const engines = {
       options.binary = process.env.TARIH_MINIBROWSER;
     }
     return {driver: process.env.TARIH_WEBKIT_DRIVER || 'WebKitWebDriver',
-            environment: {DISPLAY: display()}, sized: true,
+            environment: desktop(), sized: true,
             capabilities: {'webkitgtk:browserOptions': options}};
   },
-  wpe: () => ({driver: process.env.TARIH_WPE_DRIVER || 'WPEWebDriver', environment: {}, sized: false,
+  wpe: () => ({driver: process.env.TARIH_WPE_DRIVER || 'WPEWebDriver', environment: withoutBus(desktop()),
+               sized: false,
                capabilities: {'wpe:browserOptions': {binary: process.env.TARIH_COG || 'cog',
                                                      args: ['--automation', '--platform=headless']}}}),
 };
