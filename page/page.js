@@ -44,7 +44,7 @@
   const screen = document.getElementById('screen');
   const status = document.getElementById('status');
   terminal.open(document.getElementById('terminal'));
-  const view = fitTerminal(terminal, screen, columns, status);
+  const view = fitTerminal(terminal, screen, columns, document.getElementById('foot'));
   // A tap or a click anywhere on the screen gives the terminal the focus,
   // and with it a phone's keyboard.
   screen.addEventListener('click', () => terminal.focus());

@@ -57,10 +57,27 @@ self.addEventListener('fetch', (event) => {
 const loadAgain = '<!DOCTYPE html><html lang="tr"><meta charset="utf-8">' +
                   '<meta http-equiv="refresh" content="0"><title>tarih_sorgu</title></html>';
 
+// When this build first asked the waiting one to take over. For a few
+// seconds a page is loaded again for it, and no longer: a build that does
+// not take over (it failed, or will not) leaves the page to this one, which
+// would otherwise load it again and again.
+const takeOverMilliseconds = 3000;
+let askedAt = null;
+function stillTakingOver() {
+  const now = Date.now();
+  if (askedAt === null) {
+    askedAt = now;
+  }
+  return now - askedAt < takeOverMilliseconds;
+}
+
 async function answer(request) {
   const navigation = request.mode === 'navigate';
   const waiting = self.registration.waiting;
-  if (navigation && waiting && (await self.clients.matchAll({type: 'window'})).length <= 1) {
+  if (!waiting) {
+    askedAt = null;
+  } else if (navigation && (await self.clients.matchAll({type: 'window'})).length <= 1 &&
+             stillTakingOver()) {
     waiting.postMessage(activate);
     return new Response(loadAgain, {headers: {'Content-Type': 'text/html; charset=utf-8',
                                               'Cache-Control': 'no-store'}});

@@ -4,9 +4,9 @@
 // columns at a readable size shows the banner's 52, and scrolls sideways;
 // then the view follows the cursor, back to the start of a row when a line
 // ends. The page follows the cursor's row too, so that it stays in what
-// the screen shows, above an on-screen keyboard and above the foot (the
-// status line), which page.css keeps in view at the bottom, above the
-// keyboard whose height this gives it as --keyboard.
+// the screen shows, above an on-screen keyboard and above the foot (the key
+// row and the status line), which page.css keeps in view at the bottom,
+// above the keyboard whose height this gives it as --keyboard.
 //
 //   const view = fitTerminal(terminal, box, columns, foot)
 //   view.reveal(element)   the page scrolled so that the element is seen,

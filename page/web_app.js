@@ -14,6 +14,7 @@
 
   const worker = 'service_worker.js';
   const activate = 'tarih_sorgu: activate';
+  const takeOverMilliseconds = 3000;
   const notice = 'Yeni bir sürüm hazır. Bu çalışma kesilmez; yeni sürüm "Yeniden başlat" ile ' +
                  'ya da sayfa yeniden açılınca başlar.';
 
@@ -65,6 +66,10 @@
     applying = true;
     if (registration && registration.waiting) {
       registration.waiting.postMessage(activate);
+      // A new version that never takes over (it may have failed and gone)
+      // must not leave the button doing nothing: the page loads again, as
+      // whichever version keeps it then.
+      setTimeout(() => location.reload(), takeOverMilliseconds);
     } else {
       location.reload();
     }

@@ -45,7 +45,7 @@ function keptFiles() {
 
 // The site as a later build makes it: index.html with another title, and
 // the worker made again by the build's own step, for the same files.
-function laterBuild() {
+function laterBuild(change = (text) => text) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'site-later-'));
   for (const name of fs.readdirSync(site())) {
     fs.copyFileSync(path.join(site(), name), path.join(folder, name));
@@ -58,6 +58,8 @@ function laterBuild() {
     path.join(repository, 'cmake', 'web_site', 'site_worker.js'), folder,
     path.join(repository, 'page', 'service_worker.js'), path.join(folder, 'service_worker.js'),
     version.replace(/-[0-9a-f]+$/, ''), ...files]);
+  const worker = path.join(folder, 'service_worker.js');
+  fs.writeFileSync(worker, change(fs.readFileSync(worker, 'utf8')));
   return folder;
 }
 
@@ -322,6 +324,35 @@ function appCases(cases) {
           await run(page, name);
         });
       }})),
+    // A later build whose worker installs and then never takes over, as
+    // one that fails would not: "Yeniden başlat" still starts a run, in
+    // the version that keeps the page, and does so at its first press.
+    {name: 'RestartWhenTheNewVersionNeverTakesOver', run: async (context) => {
+      const first = await servedSite(context);
+      const url = `${first.origin}/index.html`;
+      const page = await openPage(context, url, desktop);
+      const name = 'RestartWhenTheNewVersionNeverTakesOver';
+      await withScreenshot(page, name, async () => {
+        await kept(page);
+        await first.close();
+        const deaf = laterBuild((text) => {
+          const changed = text.replace("const activate = 'tarih_sorgu: activate';",
+                                       "const activate = 'tarih_sorgu: never';");
+          assert.notEqual(changed, text, 'the worker names the message that makes it take over');
+          return changed;
+        });
+        await servedSite(context, deaf, first.port);
+        await page.evaluate(async () => {
+          await (await navigator.serviceWorker.getRegistration()).update();
+        });
+        await page.waitFor(() => document.getElementById('update-note').checkVisibility(), timeout);
+        await typeSteps(page, wholeRun.steps);
+        await expectRun(page, name, wholeRun.lines, wholeRun.exitCode);
+        await page.click('#restart');
+        await untilLoaded(page, () => document.getElementById('status').dataset.state === 'running');
+        await run(page, name);
+      });
+    }},
   ];
 }
 

@@ -1,8 +1,8 @@
 // The page's cases of where things stand, besides page_cases.js's: the key
 // row after a run (out of Tab's way, and taking no keys), nothing below the
 // terminal moving when the terminal comes, and, on a phone with its
-// on-screen keyboard up, the cursor's row and the status in what the
-// screen shows, in portrait and in landscape.
+// on-screen keyboard up and without, the cursor's row, the key row and the
+// status in what the screen shows, in portrait and in landscape.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -21,13 +21,20 @@ function keysEnabled(page) {
 }
 
 // Where the terminal's box and the key row below it are on the page (what
-// stands below them follows them).
+// stands below them follows them): the key row where the page's flow puts
+// it, not where the foot it stands in is kept in view.
 function placesOfTheBox(page) {
-  return page.evaluate(() => Object.fromEntries(['screen', 'keys'].map((id) => {
-    const box = document.getElementById(id).getBoundingClientRect();
-    const shown = box.width > 0 || box.height > 0;
-    return [id, shown ? [box.left, box.top + scrollY, box.width, box.height].map(Math.round) : null];
-  })));
+  return page.evaluate(() => {
+    const foot = document.getElementById('foot');
+    foot.style.position = 'static';
+    const places = Object.fromEntries(['screen', 'keys'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      const shown = box.width > 0 || box.height > 0;
+      return [id, shown ? [box.left, box.top + scrollY, box.width, box.height].map(Math.round) : null];
+    }));
+    foot.style.position = '';
+    return places;
+  });
 }
 
 // The sizes that the box must hold from the first paint, each in the
@@ -71,7 +78,15 @@ function seenAboveTheKeyboard(page) {
     const place = (box) => [box.top, box.bottom].map((y) => Math.round(y * 10) / 10);
     const seen = {view: place({top: view.offsetTop, bottom: view.offsetTop + view.height}),
                   status: place(document.getElementById('status').getBoundingClientRect()),
-                  restart: place(document.getElementById('restart').getBoundingClientRect())};
+                  restart: place(document.getElementById('restart').getBoundingClientRect()),
+                  keys: place(document.getElementById('keys').getBoundingClientRect())};
+    // A key of the row that something else stands over, where a tap on it
+    // lands.
+    seen.keysCovered = [...document.querySelectorAll('#keys button')].filter((key) => {
+      const box = key.getBoundingClientRect();
+      return ![[0.5, 0.5], [0.5, 0.9], [0.1, 0.9], [0.9, 0.9]].every(([x, y]) =>
+        key.contains(document.elementFromPoint(box.left + x * box.width, box.top + y * box.height)));
+    }).map((key) => key.textContent);
     const terminal = window.tarihPage.terminal;
     const rows = terminal.element.getBoundingClientRect();
     const height = rows.height / terminal.rows;
@@ -85,16 +100,21 @@ function within(inner, outer) {
   return inner[0] >= outer[0] - 1 && inner[1] <= outer[1] + 1;
 }
 
-// The status and the cursor's row are seen, the row not behind the status.
+// The key row, whole and under nothing, and the status are seen, and the
+// cursor's row above them.
 function expectSeen(seen, what) {
   assert.ok(within(seen.status, seen.view), `${what}: the status at ${seen.status}, the screen shows ${seen.view}`);
-  assert.ok(within(seen.cursorRow, [seen.view[0], Math.min(seen.view[1], seen.status[0])]),
-            `${what}: the cursor's row at ${seen.cursorRow}, the screen shows ${seen.view}, the status at ${seen.status}`);
+  assert.ok(within(seen.keys, seen.view), `${what}: the key row at ${seen.keys}, the screen shows ${seen.view}`);
+  assert.deepEqual(seen.keysCovered, [], `${what}: keys of the row that something stands over`);
+  assert.ok(within(seen.cursorRow, [seen.view[0], Math.min(seen.view[1], seen.keys[0], seen.status[0])]),
+            `${what}: the cursor's row at ${seen.cursorRow}, the screen shows ${seen.view}, ` +
+            `the key row at ${seen.keys}, the status at ${seen.status}`);
 }
 
 // The keyboards of a phone, each the height of a common one.
 const keyboards = [
   {name: 'Portrait', viewport: phone, keyboard: 290},
+  {name: 'PortraitWithNoKeyboard', viewport: phone, keyboard: 0},
   {name: 'Landscape', viewport: landscape, keyboard: 200},
   {name: 'LandscapeWithNoKeyboard', viewport: landscape, keyboard: 0},
 ];
