@@ -63,9 +63,6 @@ set(TARIH_TESTED_PROGRAM_EMULATOR ${TARIH_NODE})
 set(TARIH_WEB_PAGE_PROGRAM ${CMAKE_BINARY_DIR}/site/tarih_sorgu.js)
 add_subdirectory(tests)
 
-# The web backend's decisions over a scripted host, built for this machine.
-add_subdirectory(${PROJECT_SOURCE_DIR}/tests/web ${CMAKE_BINARY_DIR}/tests/web)
-
 # The npm package of the Node.js form, and its tests installed.
 include(${PROJECT_SOURCE_DIR}/cmake/npm_package.cmake)
 

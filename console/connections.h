@@ -11,7 +11,8 @@
 
 namespace console {
 
-// Makes the interactive test and creates fresh connections. Writes nothing.
+// Makes the interactive test and creates fresh connections, with no
+// statement made on them yet (currentStatementKind is None). Writes nothing.
 void openConsoleConnections();
 
 ConsoleConnection& inputConnection();

@@ -6,7 +6,7 @@
 // between them: a record is composed from the buffer's start, letting go of
 // whatever input it held, and a record's line once written leaves the buffer
 // empty, so that a read after it brings a new block. Nothing outside this
-// class sees the buffer's cursor, its end or the open-line flag.
+// class sees the buffer's cursor or its end, or opens or closes the line.
 #pragma once
 
 #include <array>

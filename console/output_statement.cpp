@@ -29,8 +29,7 @@ const char* itemBytes(const ItemCopy* item) { return reinterpret_cast<const char
 struct WriteStatementState {
     ItemCopy* items = nullptr;
     ItemCopy** itemsEnd = &items;
-    int32_t blankOwed = 1;
-    int32_t recordLength = 0;
+    int32_t blankOwed = 1; // 1 until the record's blank is placed, its first byte
     int32_t widthLeft = recordWidth;
 };
 
@@ -54,18 +53,15 @@ void releaseItems() {
 void startRecord(ConsoleConnection& connection) {
     connection.startRecord();
     statement.blankOwed = 1;
-    statement.recordLength = 0;
     statement.widthLeft = recordWidth;
 }
 
 void placeBytes(ConsoleConnection& connection, const char* bytes, int32_t count) {
     if (statement.blankOwed == 1) {
         connection.place(" ", 1);
-        ++statement.recordLength;
         statement.blankOwed = 0;
     }
     connection.place(bytes, count);
-    statement.recordLength += count;
 }
 
 void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
@@ -96,7 +92,8 @@ void placeItem(ConsoleConnection& connection, const ItemCopy& item) {
     for (const ItemCopy* item = statement.items; item != nullptr; item = item->next) {
         placeItem(connection, *item);
     }
-    if (statement.recordLength == 0) {
+    // With no character to place, the record is its blank alone.
+    if (statement.blankOwed == 1) {
         placeBytes(connection, nullptr, 0);
     }
     connection.writeRecord();

@@ -25,7 +25,9 @@ common::RememberedAnswer onWindows;
 
 bool notReady() { return failedWith("EAGAIN") || failedWith("EWOULDBLOCK") || failedWith("EINTR"); }
 
-template <typename Request> [[gnu::cold, gnu::noinline]] int32_t afterFailure(Request request) {
+// What follows a request that failed: the failure's name kept, and the
+// request made again while the descriptor is not ready.
+template <typename Request> int32_t afterFailure(Request request) {
     tarih_host_failure(failure, sizeof failure);
     for (int32_t attempt = 1; notReady(); ++attempt) {
         tarih_host_sleep(attempt < 10 ? attempt : 10);

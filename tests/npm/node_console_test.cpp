@@ -69,7 +69,7 @@ class NodeConsoleScreen : public testing::TestWithParam<Case> {};
 
 TEST_P(NodeConsoleScreen, IsTheExpectedOne) {
     // TARIH_WINDOWS_PROGRAM is node.exe: the command runs in its folder.
-    const std::filesystem::path node = variable("TARIH_WINDOWS_PROGRAM");
+    const std::filesystem::path node = wine_console::windowsProgram();
     const Case test = GetParam().name == "CtrlCInCommand"
                           ? withNodeWaiting(GetParam(), node.parent_path())
                           : GetParam();
@@ -105,7 +105,7 @@ TEST(NpxUnderWine, RunsTheDialogue) {
                         "there, where Windows' runs what follows ||, and npm's command shim "
                         "(tarih-sorgu.cmd), which npx runs, starts Node.js only that way";
     }
-    const std::filesystem::path node = variable("TARIH_WINDOWS_PROGRAM");
+    const std::filesystem::path node = wine_console::windowsProgram();
     process_runner::Command command =
         wine_console::wineCommand({node.string(), variable("TARIH_NPX_CLI"), "--yes", "--no-audit",
                                    "--cache", (directory.path() / "cache").string(), "-p",

@@ -2,6 +2,7 @@
 // bytes, and the checks the tests share.
 #include "tests/program/program_under_test.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -111,7 +112,7 @@ std::string whyNodeJsFormCannotRead(const process_runner::TerminalMode& mode) {
 process_runner::Command fromShell(process_runner::Command program, const std::string& prelude) {
     process_runner::Command shell = program;
     shell.argv = {"/bin/sh", "-c",
-                  prelude + "\"$@\"; status=$?; IFS= read -r next; printf 'next=[%s]' \"$next\"; " +
+                  prelude + R"("$@"; status=$?; IFS= read -r next; printf 'next=[%s]' "$next"; )" +
                       "exit $status",
                   "sh"};
     shell.argv.insert(shell.argv.end(), program.argv.begin(), program.argv.end());
@@ -136,15 +137,9 @@ namespace {
 // What a report's message must be like, whatever its words: one line of
 // printable lower-case text.
 bool isMessageText(std::string_view message) {
-    if (message.empty()) {
-        return false;
-    }
-    for (unsigned char b : message) {
-        if (b < 0x20 || b >= 0x7f || (b >= 'A' && b <= 'Z')) {
-            return false;
-        }
-    }
-    return true;
+    return !message.empty() && std::ranges::all_of(message, [](unsigned char b) {
+        return b >= 0x20 && b < 0x7f && (b < 'A' || b > 'Z');
+    });
 }
 
 } // namespace
@@ -163,7 +158,7 @@ testing::AssertionResult isReport(const char* bytesExpression, const char* numbe
                << bytesExpression << " is not the report of " << numberExpression << " (" << number
                << ") in " << statementExpression << " (" << why << ")\n"
                << "  actual:        \"" << testing_support::escaped(bytes) << "\"\n"
-               << "  expected like: \"" << testing_support::escaped(head) << "<message>\\r\\n\"";
+               << "  expected like: \"" << testing_support::escaped(head) << R"(<message>\r\n")";
     };
     if (bytes.substr(0, head.size()) != head) {
         return failure("its beginning differs");

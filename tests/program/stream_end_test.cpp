@@ -21,7 +21,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,15 +57,6 @@ TEST(PosixSharedSocket, AFailedRequestInMidLineIsAReadFailure) {
     EXPECT_PRED_FORMAT3(isReport, outcome.err, 6500, "READ");
 }
 
-// The bytes that the pipe of one page still has room for.
-std::size_t roomIn(const process_runner::Pipe& pipe) {
-    int held = 0;
-    if (::ioctl(pipe.read.get(), FIONREAD, &held) != 0) {
-        process_runner::fail("FIONREAD");
-    }
-    return 4096 - static_cast<std::size_t>(held);
-}
-
 TEST(PosixFifo, TheEndAfterTheLastLineStandsForASecondWriter) {
     process_runner::TemporaryDirectory directory;
     const std::string fifo = (directory.path() / "input").string();
@@ -80,8 +70,7 @@ TEST(PosixFifo, TheEndAfterTheLastLineStandsForASecondWriter) {
     ASSERT_TRUE(firstWriter.open());
     process_runner::writeAll(firstWriter.get(), "3\r\n25");
 
-    process_runner::Pipe output = process_runner::makePipe();
-    ASSERT_EQ(::fcntl(output.write.get(), F_SETPIPE_SZ, 4096), 4096);
+    process_runner::Pipe output = process_runner::makeOnePagePipe();
     process_runner::Pipe error = process_runner::makePipe();
     const int sources[3] = {input.get(), output.write.get(), error.write.get()};
     HeldChild program(programCommand(), sources);
@@ -95,8 +84,7 @@ TEST(PosixFifo, TheEndAfterTheLastLineStandsForASecondWriter) {
                process_runner::processState(program.pid()) == 'S';
     })) << "the program did not wait for the rest of the line";
     // Its output pipe full, its next write waits for the test.
-    const std::string filler(roomIn(output), '#');
-    process_runner::writeAll(output.write.get(), filler);
+    const std::string filler = process_runner::fillPipe(output);
     pollfd room{output.write.get(), POLLOUT, 0};
     ASSERT_EQ(::poll(&room, 1, 0), 0) << "the output pipe is not full";
     output.write.reset();

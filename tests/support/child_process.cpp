@@ -39,9 +39,9 @@ std::string findInPath(const std::string& name, const Environment& environment) 
     std::size_t start = 0;
     for (;;) {
         std::size_t end = path.find(':', start);
-        std::string directory = path.substr(start, end - start);
-        if (!directory.empty()) {
-            std::string candidate = directory + "/" + name;
+        std::string candidate = path.substr(start, end - start);
+        if (!candidate.empty()) {
+            candidate.append("/").append(name);
             if (::access(candidate.c_str(), X_OK) == 0) {
                 return candidate;
             }
@@ -109,7 +109,7 @@ Launch::Launch(const Command& command, const std::filesystem::path& workingDirec
     }
     program_ = findInPath(argumentStorage_[0], command.environment);
     for (const auto& [name, value] : command.environment) {
-        environmentStorage_.push_back(name + "=" + value);
+        environmentStorage_.emplace_back(name).append("=").append(value);
     }
     for (auto& argument : argumentStorage_) {
         argv_.push_back(argument.data());

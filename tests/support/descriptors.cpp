@@ -32,6 +32,25 @@ Pipe makePipe() {
     return {Descriptor(fds[0]), Descriptor(fds[1])};
 }
 
+Pipe makeOnePagePipe() {
+    Pipe pipe = makePipe();
+    if (::fcntl(pipe.write.get(), F_SETPIPE_SZ, 4096) < 0) {
+        fail("F_SETPIPE_SZ");
+    }
+    return pipe;
+}
+
+std::string fillPipe(const Pipe& pipe) {
+    const int size = ::fcntl(pipe.write.get(), F_GETPIPE_SZ);
+    int held = 0;
+    if (size < 0 || ::ioctl(pipe.read.get(), FIONREAD, &held) != 0) {
+        fail("the pipe's size");
+    }
+    std::string filler(static_cast<std::size_t>(size - held), '#');
+    writeAll(pipe.write.get(), filler);
+    return filler;
+}
+
 std::filesystem::path temporaryRoot() {
     const char* root = std::getenv("TMPDIR");
     return (root != nullptr && *root != 0) ? root : "/tmp";

@@ -47,6 +47,15 @@ struct Pipe {
 // A pipe whose ends are closed on exec.
 Pipe makePipe();
 
+// The same, holding one page (4096 bytes) where a pipe holds 16 pages by
+// default: a test can fill it (fillPipe), and a child's output fills it
+// soon.
+Pipe makeOnePagePipe();
+
+// Fills the pipe, from the test's own writing end, with '#' up to what it
+// holds: the bytes written, which its reader finds after those it held.
+std::string fillPipe(const Pipe& pipe);
+
 // $TMPDIR, or /tmp.
 std::filesystem::path temporaryRoot();
 

@@ -112,12 +112,9 @@ void openOutput(OutputTo output, RunStreams& streams) {
         streams.childOutput = anonymousFile(true);
         break;
     case OutputTo::NonBlockingPipe: {
-        Pipe pipe = makePipe();
+        Pipe pipe = makeOnePagePipe();
         streams.outputReader = std::move(pipe.read);
         streams.childOutput = std::move(pipe.write);
-        if (::fcntl(streams.childOutput.get(), F_SETPIPE_SZ, 4096) < 0) {
-            fail("F_SETPIPE_SZ");
-        }
         setNonBlocking(streams.childOutput.get());
         break;
     }

@@ -203,7 +203,7 @@ bool TerminalSession::waitUntil(const std::function<bool(const std::string&)>& d
     }
 }
 
-void TerminalSession::type(std::string_view keys) {
+void TerminalSession::type(std::string_view keys) const {
     if (master_ >= 0) {
         writeAll(master_, keys);
     }

@@ -78,7 +78,7 @@ class TerminalSession {
     // Waits until done(output()) holds; false when the program ended or the
     // time limit passed first.
     bool waitUntil(const std::function<bool(const std::string&)>& done);
-    void type(std::string_view keys);
+    void type(std::string_view keys) const;
     // Each key on its own, the pause apart, as a user types them.
     void type(std::string_view keys, std::chrono::milliseconds between);
     // Whether the terminal echoes typed keys now: a program may set the

@@ -43,6 +43,7 @@ std::vector<std::string> outputRequests() {
 
 std::vector<std::string> escapedAll(const std::vector<std::string>& requests) {
     std::vector<std::string> result;
+    result.reserve(requests.size());
     for (const std::string& request : requests) {
         result.push_back(escaped(request));
     }

@@ -24,14 +24,14 @@ namespace {
 // One answer of the host to a request: the count, or -1 and the failure.
 struct Answer {
     int32_t result;
-    std::string failure = "";
+    std::string failure{}; // none unless the request failed
 };
 
 struct ScriptedHost {
     bool onWindows = false;
     bool descriptorOpen = true;
     std::deque<Answer> answers; // for reads and writes alike, in turn
-    std::string failure;
+    std::string failure;        // the last answer's
     int sleeps = 0;
 } host;
 
@@ -78,8 +78,8 @@ using platform::WriteFailure;
 struct WriteCase {
     const char* name;
     friend void PrintTo(const WriteCase& test, std::ostream* out) { *out << test.name; }
-    bool onWindows;
     const char* failure;
+    bool onWindows;
     bool descriptorOpen;
     WriteFailure reason;
 };
@@ -97,24 +97,24 @@ TEST_P(FailedWrite, HasTheReasonOfItsSystem) {
 }
 
 const WriteCase writeCases[] = {
-    {"PosixNoSpace", false, "ENOSPC", true, WriteFailure::NoSpace},
-    {"PosixQuota", false, "EDQUOT", true, WriteFailure::NoSpace},
-    {"PosixFileTooLarge", false, "EFBIG", true, WriteFailure::NoSpace},
-    {"PosixAccess", false, "EACCES", true, WriteFailure::AccessDenied},
-    {"PosixPermission", false, "EPERM", true, WriteFailure::AccessDenied},
+    {"PosixNoSpace", "ENOSPC", false, true, WriteFailure::NoSpace},
+    {"PosixQuota", "EDQUOT", false, true, WriteFailure::NoSpace},
+    {"PosixFileTooLarge", "EFBIG", false, true, WriteFailure::NoSpace},
+    {"PosixAccess", "EACCES", false, true, WriteFailure::AccessDenied},
+    {"PosixPermission", "EPERM", false, true, WriteFailure::AccessDenied},
     // EBADF: open but not for writing is a denied access; closed is none.
-    {"PosixReadOnlyDescriptor", false, "EBADF", true, WriteFailure::AccessDenied},
-    {"PosixClosedDescriptor", false, "EBADF", false, WriteFailure::Other},
-    {"PosixNoLock", false, "ENOLCK", true, WriteFailure::LockViolation},
-    {"PosixReaderGone", false, "EPIPE", true, WriteFailure::Other},
+    {"PosixReadOnlyDescriptor", "EBADF", false, true, WriteFailure::AccessDenied},
+    {"PosixClosedDescriptor", "EBADF", false, false, WriteFailure::Other},
+    {"PosixNoLock", "ENOLCK", false, true, WriteFailure::LockViolation},
+    {"PosixReaderGone", "EPIPE", false, true, WriteFailure::Other},
     // On Windows: ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ERROR_LOCK_VIOLATION
     // as Node.js names them; nothing else is a reason.
-    {"WindowsDiskFull", true, "ENOSPC", true, WriteFailure::NoSpace},
-    {"WindowsAccessDenied", true, "EPERM", true, WriteFailure::AccessDenied},
-    {"WindowsLockViolation", true, "EBUSY", true, WriteFailure::LockViolation},
-    {"WindowsInvalidHandle", true, "EBADF", true, WriteFailure::Other},
-    {"WindowsNoAccessToTheBytes", true, "EACCES", true, WriteFailure::Other},
-    {"WindowsPipeGone", true, "EPIPE", true, WriteFailure::Other},
+    {"WindowsDiskFull", "ENOSPC", true, true, WriteFailure::NoSpace},
+    {"WindowsAccessDenied", "EPERM", true, true, WriteFailure::AccessDenied},
+    {"WindowsLockViolation", "EBUSY", true, true, WriteFailure::LockViolation},
+    {"WindowsInvalidHandle", "EBADF", true, true, WriteFailure::Other},
+    {"WindowsNoAccessToTheBytes", "EACCES", true, true, WriteFailure::Other},
+    {"WindowsPipeGone", "EPIPE", true, true, WriteFailure::Other},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reasons, FailedWrite, testing::ValuesIn(writeCases),

@@ -18,15 +18,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
-#include <poll.h>
 #include <pty.h>
 #include <string>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -76,13 +72,10 @@ struct ConsoleInputStreams {
         programsTerminal.reset(slave);
         ::fcntl(master, F_SETFD, FD_CLOEXEC);
         ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-        if (::fcntl(output.write.get(), F_SETPIPE_SZ, 4096) != 4096) {
-            process_runner::fail("F_SETPIPE_SZ");
-        }
     }
     Descriptor terminal;
     Descriptor programsTerminal;
-    process_runner::Pipe output = process_runner::makePipe(); // its write end also the test's
+    process_runner::Pipe output = process_runner::makeOnePagePipe(); // its write end the test's too
     process_runner::Pipe error = process_runner::makePipe();
 };
 
@@ -115,12 +108,7 @@ class ConsoleInputRun {
     // Fills the output pipe: the program's next write waits for the test.
     // The filler, which standard output then holds after what came before.
     std::string fillOutput() {
-        int held = 0;
-        if (::ioctl(streams_.output.read.get(), FIONREAD, &held) != 0) {
-            process_runner::fail("FIONREAD");
-        }
-        std::string filler(4096 - static_cast<std::size_t>(held), '#');
-        process_runner::writeAll(streams_.output.write.get(), filler);
+        std::string filler = process_runner::fillPipe(streams_.output);
         streams_.output.write.reset();
         return filler;
     }
