@@ -1,13 +1,15 @@
 // The standard streams on POSIX systems: what each descriptor is, the write
 // and read requests made on them, and the discard of a cut line's rest.
 //
-// Standard input is read as a terminal's typed line (terminal_line.h), or as
-// the block of a file or a stream, which the common piece makes whole when a
-// stream's writer handed over part of a line (stream_line.h). A descriptor
-// left non-blocking is waited for and the request made again, on the path of
-// a failed request only (descriptor_requests.h).
+// Standard input is read as a terminal's typed line, over this backend's
+// terminal (typed_line.h, terminal_line.h), or as the block of a file or a
+// stream, which the common piece makes whole when a stream's writer handed
+// over part of a line (stream_line.h). A descriptor left non-blocking is
+// waited for and the request made again, on the path of a failed request
+// only (descriptor_requests.h).
 #include "platform/common/remembered_answer.h"
 #include "platform/common/stream_line.h"
+#include "platform/common/typed_line.h"
 #include "platform/platform.h"
 #include "platform/posix/descriptor_requests.h"
 #include "platform/posix/terminal_line.h"
@@ -120,13 +122,13 @@ bool isStreamInput() {
 int32_t readInput(char* area, int32_t capacity) {
     // Asked once, not per block.
     if (fromTerminal.ask(posix::isTerminalInput)) {
-        return posix::readTerminal(area, capacity);
+        return common::readTypedLine(area, capacity);
     }
     return common::readStreamBlock(area, capacity);
 }
 
 // Only a terminal's typed line is ever cut short by a read: the block of a
 // file or a stream leaves nothing that belongs to someone else.
-bool discardRestOfInputLine() { return posix::discardRestOfTerminalLine(); }
+bool discardRestOfInputLine() { return common::discardRestOfTypedLine(); }
 
 } // namespace platform

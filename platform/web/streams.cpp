@@ -2,7 +2,7 @@
 // requests made on them through the host, what a failed one means, and the
 // discard of a cut line's rest.
 //
-// Standard input is read as a terminal's typed line (typed_line.h), or as
+// Standard input is read as a terminal's typed line (terminal_line.h), or as
 // the block of a file or a stream, which the common piece makes whole when a
 // stream's writer handed over part of a line (stream_line.h), as on POSIX
 // systems and Windows.
@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/web/host.h"
 #include "platform/web/host_requests.h"
-#include "platform/web/typed_line.h"
+#include "platform/web/terminal_line.h"
 
 #include <cstdint>
 
@@ -117,6 +117,6 @@ int32_t readInput(char* area, int32_t capacity) {
     return common::readStreamBlock(area, capacity);
 }
 
-bool discardRestOfInputLine() { return web::discardRestOfTypedLine(); }
+bool discardRestOfInputLine() { return web::discardRestOfTerminalLine(); }
 
 } // namespace platform
