@@ -12,7 +12,7 @@
 #include "platform/common/stream_line.h"
 #include "tests/support/case_names.h"
 #include "tests/support/escaped_bytes.h"
-#include "tests/unit/fresh_process.h"
+#include "tests/unit/common_piece_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +88,6 @@ struct StreamLineCase {
     int requestsMade; // by the blocks together
 };
 
-std::string describedBlock(const char* area, int32_t n) {
-    if (n < 0) {
-        return "failed";
-    }
-    return n == 0 ? "end" : escaped({area, static_cast<std::size_t>(n)});
-}
-
 // What the blocks of the case give, one line each, then the number of
 // requests made: read in a child process, with the common piece fresh.
 std::vector<std::string> readBlocksInChild(const StreamLineCase& test) {
@@ -104,7 +97,7 @@ std::vector<std::string> readBlocksInChild(const StreamLineCase& test) {
         for (std::size_t i = 0; i < test.blocks.size(); ++i) {
             char area[256] = {};
             const int32_t n = platform::common::readStreamBlock(area, test.capacity);
-            told += describedBlock(area, n) + "\n";
+            told += testing_support::describedRead(area, n) + "\n";
         }
         return told + "requests " + std::to_string(script.made) + "\n";
     });

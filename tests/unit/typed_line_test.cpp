@@ -13,7 +13,7 @@
 #include "platform/common/typed_line.h"
 #include "tests/support/case_names.h"
 #include "tests/support/escaped_bytes.h"
-#include "tests/unit/fresh_process.h"
+#include "tests/unit/common_piece_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -107,13 +107,6 @@ struct TypedLineCase {
     int shortNotes; // how often the backend heard of bytes that came short
 };
 
-std::string describedRead(const char* area, int32_t n) {
-    if (n < 0) {
-        return "failed";
-    }
-    return n == 0 ? "end" : escaped({area, static_cast<std::size_t>(n)});
-}
-
 // What each step gives, one line each, then the requests made and the
 // backend's notes: in a child process, with the common piece fresh.
 std::vector<std::string> stepsInChild(const TypedLineCase& test) {
@@ -127,7 +120,7 @@ std::vector<std::string> stepsInChild(const TypedLineCase& test) {
             }
             char area[256] = {};
             const int32_t n = platform::common::readTypedLine(area, step.capacity);
-            told += describedRead(area, n) + "\n";
+            told += testing_support::describedRead(area, n) + "\n";
         }
         return told + "requests " + std::to_string(script.next) + ", short " +
                std::to_string(script.shortNotes) + "\n";

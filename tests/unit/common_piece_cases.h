@@ -1,17 +1,31 @@
-// A case of a backend's piece that keeps its state for the run, as the
-// program's process does, run in a child process of its own: the piece is
-// fresh there, and the case reads back what the child told, line by line.
+// What the cases of the pieces in platform/common/ share, each piece over a
+// scripted backend of its test's own. A piece keeps its state for the run,
+// as the program's process does, so a case runs it in a child process of its
+// own, where the piece is fresh, and reads back what the child told, line by
+// line; what a read gave is told in the same words in every such test.
 #pragma once
+
+#include "tests/support/escaped_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace testing_support {
+
+// A read's result, as a case tells it: its bytes, "end" for 0, "failed"
+// for -1.
+inline std::string describedRead(const char* area, int32_t n) {
+    if (n < 0) {
+        return "failed";
+    }
+    return n == 0 ? "end" : escaped({area, static_cast<std::size_t>(n)});
+}
 
 // The lines of what tell() returns, called in a child process; empty when
 // the child could not be started, and then the case has failed.
