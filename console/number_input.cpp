@@ -177,11 +177,11 @@ bool takePlainDigits(ConsoleConnection& input, int32_t& value) {
 }
 
 // The READ's value by the scan's rules, and the end of its line unless the
-// value's line end has ended it. A function of its own for bench/run's
-// figure: written out in readInteger, the scan's state (its 260-byte item)
-// and the stack guard are set up on every READ, the short way's too, and a
+// value's line end has ended it. Kept out of line for bench/run's figure:
+// inlined into readInteger, the scan's state (its 260-byte item) and the
+// stack guard are set up on every READ, the short way's too, and a
 // rejected line takes 189 user instructions in place of 173.
-void readScannedValue(ConsoleConnection& input, int32_t& variable) {
+[[gnu::noinline]] void readScannedValue(ConsoleConnection& input, int32_t& variable) {
     ReadStatementState state;
     if (scanValue(input, state)) {
         variable = convert(state);

@@ -5,6 +5,8 @@
 set(TARIH_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../common/process_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../common/stream_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../common/typed_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../common/write_failure.cpp
     ${CMAKE_CURRENT_LIST_DIR}/descriptor_requests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/interpreter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory.cpp

@@ -1,13 +1,17 @@
 // The standard streams on POSIX systems: what each descriptor is, the write
 // and read requests made on them, and the discard of a cut line's rest.
 //
-// Standard input is read as a terminal's typed line (terminal_line.h), or as
-// the block of a file or a stream, which the common piece makes whole when a
-// stream's writer handed over part of a line (stream_line.h). A descriptor
-// left non-blocking is waited for and the request made again, on the path of
-// a failed request only (descriptor_requests.h).
+// Standard input is read as a terminal's typed line, over this backend's
+// terminal (typed_line.h, terminal_line.h), or as the block of a file or a
+// stream, which the common piece makes whole when a stream's writer handed
+// over part of a line (stream_line.h). What a failed write means is the
+// common rule over errno (write_failure.h). A descriptor left non-blocking
+// is waited for and the request made again, on the path of a failed
+// request only (descriptor_requests.h).
 #include "platform/common/remembered_answer.h"
 #include "platform/common/stream_line.h"
+#include "platform/common/typed_line.h"
+#include "platform/common/write_failure.h"
 #include "platform/platform.h"
 #include "platform/posix/descriptor_requests.h"
 #include "platform/posix/terminal_line.h"
@@ -35,26 +39,6 @@ int descriptorOf(Stream stream) {
     return -1;
 }
 
-// EBADF comes for a closed descriptor, and for one that is open but not for
-// writing: that one refuses the program access, as a read-only file does.
-WriteFailure writeFailureOf(int error, int descriptor) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return WriteFailure::NoSpace;
-    case EACCES:
-    case EPERM:
-        return WriteFailure::AccessDenied;
-    case EBADF:
-        return fcntl(descriptor, F_GETFL) != -1 ? WriteFailure::AccessDenied : WriteFailure::Other;
-    case ENOLCK:
-        return WriteFailure::LockViolation;
-    default:
-        return WriteFailure::Other;
-    }
-}
-
 } // namespace
 
 bool isCharacterDevice(Stream stream) {
@@ -70,7 +54,8 @@ namespace {
 // What follows a write(2) that failed, apart from writeStream, whose every
 // call is one record or one line end. Inlined there or not, bench/run counts
 // the same user instructions.
-WriteResult writeAfterFailure(int descriptor, const char* bytes, int32_t count) {
+WriteResult writeAfterFailure(Stream stream, const char* bytes, int32_t count) {
+    const int descriptor = descriptorOf(stream);
     int error = errno;
     while (posix::isWorthAnotherRequest(error, descriptor, POLLOUT)) {
         ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));
@@ -79,7 +64,7 @@ WriteResult writeAfterFailure(int descriptor, const char* bytes, int32_t count) 
         }
         error = errno;
     }
-    return {-1, writeFailureOf(error, descriptor)};
+    return {-1, common::writeFailureOf(error, stream)};
 }
 
 } // namespace
@@ -88,7 +73,7 @@ WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
     int descriptor = descriptorOf(stream);
     ssize_t n = write(descriptor, bytes, static_cast<size_t>(count));
     if (n < 0) {
-        return writeAfterFailure(descriptor, bytes, count);
+        return writeAfterFailure(stream, bytes, count);
     }
     return {static_cast<int32_t>(n), WriteFailure::None};
 }
@@ -101,6 +86,9 @@ common::RememberedAnswer fromTerminal;
 } // namespace
 
 namespace backend {
+
+// Open at all, whatever for: F_GETFL fails on a closed descriptor alone.
+bool isOpenStream(Stream stream) { return fcntl(descriptorOf(stream), F_GETFL) != -1; }
 
 int32_t readInputRequest(char* area, int32_t capacity) {
     ssize_t n = posix::readOnce(area, static_cast<std::size_t>(capacity));
@@ -120,13 +108,13 @@ bool isStreamInput() {
 int32_t readInput(char* area, int32_t capacity) {
     // Asked once, not per block.
     if (fromTerminal.ask(posix::isTerminalInput)) {
-        return posix::readTerminal(area, capacity);
+        return common::readTypedLine(area, capacity);
     }
     return common::readStreamBlock(area, capacity);
 }
 
 // Only a terminal's typed line is ever cut short by a read: the block of a
 // file or a stream leaves nothing that belongs to someone else.
-bool discardRestOfInputLine() { return posix::discardRestOfTerminalLine(); }
+bool discardRestOfInputLine() { return common::discardRestOfTypedLine(); }
 
 } // namespace platform

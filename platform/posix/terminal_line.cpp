@@ -1,29 +1,21 @@
-// One typed line from a terminal, handed over as a console hands it over:
-// one line per request, ended by CR LF, however the terminal is set.
+// The terminal under the typed line (platform/common/typed_line.cpp), as a
+// POSIX system sets it: what one request gives, and what ends a line,
+// however the terminal is set.
 //
 // A terminal in canonical mode (the usual one) collects the line with its
 // editing keys and hands over at most that line per request: up to its LF
 // (or its end-of-line key, VEOL or VEOL2), or what is there when the
-// end-of-input key (Ctrl-D) is pressed in mid-line. A terminal in
-// non-canonical mode hands over keys as they come, and with VMIN 0 a
-// request may give nothing yet. So requests are made until the line's end
-// has come: in canonical mode for the whole typed line, held here and
-// handed over as far as the area holds (a line feed quoted into the line
-// with Ctrl-V is then never taken for its end), otherwise one byte at a
-// time, so that nothing typed after the line is taken from the terminal.
-// In non-canonical mode CR ends a line as well as LF: a terminal that hands
-// CR through (ICRNL off) gives it for Enter.
-//
-// The end-of-input key at the start of a line is the end of input (0). In
-// mid-line (Ctrl-D twice) it ends the line: the text so far is the whole
-// line, with CR LF, and the next request gives the end of input, as input
-// from a file that stops without a line end does. A hang-up, or a failed
-// request, drops the text so far: a line that the user did not end is
-// never handed over. Of a line longer than the request, whose first bytes
-// have been handed over, the discard of its rest tells whether it ended.
+// end-of-input key (Ctrl-D) is pressed in mid-line. A request as large as
+// the terminal's line gives all of it. A terminal in non-canonical mode
+// hands over keys as they come, and with VMIN 0 a request may give nothing
+// yet: it is read one byte at a time, so that nothing typed after the line
+// is taken from the terminal, and waited for while it has nothing. In
+// non-canonical mode CR ends a line as well as LF: a terminal that hands CR
+// through (ICRNL off) gives it for Enter, and there is no end-of-input key.
+// A hang-up ends the input.
 #include "platform/posix/terminal_line.h"
 
-#include "platform/common/line_hand_over.h"
+#include "platform/common/typed_line.h"
 #include "platform/posix/descriptor_requests.h"
 
 #include <cstdint>
@@ -31,7 +23,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace platform::posix {
+namespace platform {
 
 namespace {
 
@@ -63,8 +55,43 @@ bool readMode() {
 
 bool isKey(char byte, cc_t key) { return key != _POSIX_VDISABLE && static_cast<cc_t>(byte) == key; }
 
-// Whether the byte, the last one that a request gave, ends the line.
-bool endsLine(char byte) {
+bool hungUp() {
+    int events = posix::waitUntilReady(STDIN_FILENO, POLLIN, 0);
+    return events > 0 && (events & POLLHUP) != 0;
+}
+
+} // namespace
+
+namespace posix {
+
+bool isTerminalInput() { return readMode(); }
+
+} // namespace posix
+
+namespace backend {
+
+// In canonical mode the whole typed line, as much of it as the area holds;
+// otherwise one byte. A request that gives nothing is the end-of-input key
+// or a hang-up in canonical mode; otherwise the terminal is waited for.
+int32_t readTypedBytes(char* area, int32_t capacity) {
+    for (;;) {
+        const std::size_t asked = mode.canonical ? static_cast<std::size_t>(capacity) : 1;
+        ssize_t n = posix::readOnce(area, asked);
+        if (n != 0) {
+            return n > 0 ? static_cast<int32_t>(n) : -1;
+        }
+        readMode();
+        if (mode.canonical) {
+            return 0;
+        }
+        int events = posix::waitUntilReady(STDIN_FILENO, POLLIN, -1);
+        if (events < 0 || (events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            return 0;
+        }
+    }
+}
+
+bool endsTypedLine(char byte) {
     if (byte == lineFeed) {
         return true;
     }
@@ -74,135 +101,18 @@ bool endsLine(char byte) {
     return byte == carriageReturn;
 }
 
-// What one request leaves to the next: a line feed, the end of input, or
-// the rest of a cut line, which the terminal keeps for whoever reads next.
-common::LineHandOver line;
-
-bool hungUp() {
-    int events = waitUntilReady(STDIN_FILENO, POLLIN, 0);
-    return events > 0 && (events & POLLHUP) != 0;
-}
-
-// In canonical mode the typed line is read whole: one request as large as
-// the terminal's line gives all of it, up to its end. Its first bytes are
-// handed over, and the rest is held here for the requests after, so that
-// only the real end of a line counts as one. A line feed put into the line
-// with its quote key (Ctrl-V) is no line end, wherever a request of the
-// program's own size would have cut the line.
-constexpr std::size_t terminalLineSize = 4096;
-char typedLine[terminalLineSize];
-std::size_t heldFrom = 0;
-std::size_t heldTo = 0;
-bool heldEndsLine = false; // the held bytes run to the end of the line
-
-// Whether the bytes that readPiece gave last end the line.
-bool pieceEndsLine = false;
-
-ssize_t handHeld(char* at, std::size_t room) {
-    std::size_t n = heldTo - heldFrom < room ? heldTo - heldFrom : room;
-    for (std::size_t i = 0; i < n; ++i) {
-        at[i] = typedLine[heldFrom + i];
-    }
-    heldFrom += n;
-    pieceEndsLine = heldFrom == heldTo && heldEndsLine;
-    return static_cast<ssize_t>(n);
-}
-
-// One request for the next bytes of the line: in canonical mode what is left
-// of the typed line, as much as there is room for; otherwise one byte. The
-// bytes read, -1 for a failed request, and 0 for the end-of-input key or a
-// hang-up: a terminal that has nothing yet is waited for.
-ssize_t readPiece(char* at, std::size_t room) {
-    if (heldFrom < heldTo) {
-        return handHeld(at, room);
-    }
-    for (;;) {
-        const bool wholeLine = mode.canonical;
-        ssize_t n = wholeLine ? readOnce(typedLine, sizeof typedLine) : readOnce(at, 1);
-        if (n > 0 && wholeLine) {
-            heldFrom = 0;
-            heldTo = static_cast<std::size_t>(n);
-            heldEndsLine = endsLine(typedLine[n - 1]);
-            return handHeld(at, room);
-        }
-        if (n != 0) {
-            pieceEndsLine = n > 0 && endsLine(at[0]);
-            return n;
-        }
+// In canonical mode a short request is the end-of-input key in mid-line,
+// or the terminal has left canonical mode, which its settings tell.
+void noteShortTypedBytes() {
+    if (mode.canonical) {
         readMode();
-        if (mode.canonical) {
-            return 0;
-        }
-        int events = waitUntilReady(STDIN_FILENO, POLLIN, -1);
-        if (events < 0 || (events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-            return 0;
-        }
     }
 }
 
-} // namespace
+// In canonical mode nothing in mid-line is the end-of-input key unless the
+// terminal hung up; in non-canonical mode there is no such key.
+bool typedInputStopped() { return !mode.canonical || hungUp(); }
 
-bool isTerminalInput() { return readMode(); }
+} // namespace backend
 
-int32_t readTerminal(char* area, int32_t capacity) {
-    line.beginRequest();
-    if (int32_t owed = line.handOwed(area); owed >= 0) {
-        return owed;
-    }
-    if (capacity < 2) {
-        return static_cast<int32_t>(readOnce(area, capacity));
-    }
-    // The last byte of the area is kept for the CR. When the text fills the
-    // rest, one more byte tells whether the line ends there.
-    int32_t length = 0;
-    for (;;) {
-        int32_t room = capacity - 1 - length;
-        std::size_t asked = room > 0 ? room : 1;
-        ssize_t n = readPiece(area + length, asked);
-        if (n < 0) {
-            return -1;
-        }
-        if (n == 0) {
-            if (length == 0 || hungUp()) {
-                return 0;
-            }
-            return line.endLastLine(area, length, capacity);
-        }
-        length += static_cast<int32_t>(n);
-        if (pieceEndsLine) {
-            return line.endLine(area, length - 1, capacity);
-        }
-        if (length == capacity) {
-            return line.cutLine(area, capacity);
-        }
-        // A canonical request that gave less than it asked for, and no line
-        // end: the end-of-input key in mid-line, or the terminal is no
-        // longer in canonical mode.
-        if (static_cast<std::size_t>(n) < asked && mode.canonical) {
-            readMode();
-        }
-    }
-}
-
-bool discardRestOfTerminalLine() {
-    if (!line.takeCut()) {
-        return true;
-    }
-    char rest[132];
-    for (;;) {
-        ssize_t n = readPiece(rest, sizeof rest);
-        if (n < 0) {
-            return false;
-        }
-        // In canonical mode the end-of-input key in mid-line ends the line;
-        // a hang-up does not, and in non-canonical mode nothing else gives 0.
-        if (n == 0) {
-            return mode.canonical && !hungUp();
-        }
-        if (pieceEndsLine) {
-            return true;
-        }
-    }
-}
-
-} // namespace platform::posix
+} // namespace platform

@@ -13,12 +13,14 @@
 set(TARIH_PLATFORM_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../common/process_lists.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../common/stream_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../common/typed_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../common/write_failure.cpp
     ${CMAKE_CURRENT_LIST_DIR}/host_requests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/interpreter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/process.cpp
     ${CMAKE_CURRENT_LIST_DIR}/streams.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/typed_line.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_line.cpp
 )
 
 set(TARIH_WEB_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} CACHE PATH

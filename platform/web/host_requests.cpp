@@ -10,6 +10,7 @@
 #include "platform/common/remembered_answer.h"
 #include "platform/web/host.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string_view>
 
@@ -47,6 +48,26 @@ bool hostOnWindows() {
 }
 
 bool failedWith(std::string_view name) { return name == failure; }
+
+int failureNumber() {
+    struct NamedError {
+        std::string_view name;
+        int number;
+    };
+    // The errors by which the write rule tells a failure's reason, as
+    // Node.js names a POSIX system's errors: by their errno's names. Any
+    // other error is another failure, under its own number as under 0.
+    static constexpr NamedError toldApart[] = {
+        {"EACCES", EACCES}, {"EBADF", EBADF},   {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG},
+        {"ENOLCK", ENOLCK}, {"ENOSPC", ENOSPC}, {"EPERM", EPERM},
+    };
+    for (const NamedError& error : toldApart) {
+        if (failedWith(error.name)) {
+            return error.number;
+        }
+    }
+    return 0;
+}
 
 int32_t readRequest(char* area, int32_t capacity) {
     auto request = [=] { return tarih_host_read(area, capacity); };

@@ -2,16 +2,19 @@
 // requests made on them through the host, what a failed one means, and the
 // discard of a cut line's rest.
 //
-// Standard input is read as a terminal's typed line (typed_line.h), or as
+// Standard input is read as a terminal's typed line (terminal_line.h), or as
 // the block of a file or a stream, which the common piece makes whole when a
 // stream's writer handed over part of a line (stream_line.h), as on POSIX
-// systems and Windows.
+// systems and Windows. A failed write on a POSIX system means what it means
+// to the POSIX backend, by the common rule (write_failure.h); on Windows
+// Node.js names Windows' own errors, whose rule is the Windows backend's.
 #include "platform/common/remembered_answer.h"
 #include "platform/common/stream_line.h"
+#include "platform/common/write_failure.h"
 #include "platform/platform.h"
 #include "platform/web/host.h"
 #include "platform/web/host_requests.h"
-#include "platform/web/typed_line.h"
+#include "platform/web/terminal_line.h"
 
 #include <cstdint>
 
@@ -47,26 +50,13 @@ WriteFailure windowsWriteFailure() {
     return WriteFailure::Other;
 }
 
-// A failed write on a POSIX system. EBADF comes for a closed descriptor,
-// and for one that is open but not for writing: that one refuses the program
-// access, as a read-only file does.
-WriteFailure writeFailureOf(int32_t stream) {
+// A failed write on a POSIX system, by the common rule over the errno that
+// the host's name of the failure stands for.
+WriteFailure writeFailureOf(Stream stream) {
     if (web::hostOnWindows()) {
         return windowsWriteFailure();
     }
-    if (web::failedWith("ENOSPC") || web::failedWith("EDQUOT") || web::failedWith("EFBIG")) {
-        return WriteFailure::NoSpace;
-    }
-    if (web::failedWith("EACCES") || web::failedWith("EPERM")) {
-        return WriteFailure::AccessDenied;
-    }
-    if (web::failedWith("EBADF")) {
-        return tarih_host_is_open(stream) != 0 ? WriteFailure::AccessDenied : WriteFailure::Other;
-    }
-    if (web::failedWith("ENOLCK")) {
-        return WriteFailure::LockViolation;
-    }
-    return WriteFailure::Other;
+    return common::writeFailureOf(web::failureNumber(), stream);
 }
 
 } // namespace
@@ -80,7 +70,7 @@ bool isCharacterDevice(Stream stream) {
 WriteResult writeStream(Stream stream, const char* bytes, int32_t count) {
     int32_t n = web::writeRequest(indexOf(stream), bytes, count);
     if (n < 0) {
-        return {-1, writeFailureOf(indexOf(stream))};
+        return {-1, writeFailureOf(stream)};
     }
     return {n, WriteFailure::None};
 }
@@ -93,6 +83,8 @@ common::RememberedAnswer fromTerminal;
 } // namespace
 
 namespace backend {
+
+bool isOpenStream(Stream stream) { return tarih_host_is_open(indexOf(stream)) != 0; }
 
 // The end of input also comes as a failure: on Windows a pipe whose writer
 // has closed its end gives EOF (ERROR_BROKEN_PIPE), and a reader of such a
@@ -117,6 +109,6 @@ int32_t readInput(char* area, int32_t capacity) {
     return common::readStreamBlock(area, capacity);
 }
 
-bool discardRestOfInputLine() { return web::discardRestOfTypedLine(); }
+bool discardRestOfInputLine() { return web::discardRestOfTerminalLine(); }
 
 } // namespace platform

@@ -12,16 +12,14 @@
 #include "platform/common/stream_line.h"
 #include "tests/support/case_names.h"
 #include "tests/support/escaped_bytes.h"
+#include "tests/unit/common_piece_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -90,52 +88,19 @@ struct StreamLineCase {
     int requestsMade; // by the blocks together
 };
 
-std::string describedBlock(const char* area, int32_t n) {
-    if (n < 0) {
-        return "failed";
-    }
-    return n == 0 ? "end" : escaped({area, static_cast<std::size_t>(n)});
-}
-
 // What the blocks of the case give, one line each, then the number of
 // requests made: read in a child process, with the common piece fresh.
 std::vector<std::string> readBlocksInChild(const StreamLineCase& test) {
-    int report[2];
-    if (pipe(report) != 0) {
-        ADD_FAILURE() << "pipe: " << errno;
-        return {};
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
+    return testing_support::toldByFreshProcess([&test] {
         script = {test.stream, test.requests};
         std::string told;
         for (std::size_t i = 0; i < test.blocks.size(); ++i) {
             char area[256] = {};
             const int32_t n = platform::common::readStreamBlock(area, test.capacity);
-            told += describedBlock(area, n) + "\n";
+            told += testing_support::describedRead(area, n) + "\n";
         }
-        told += "requests " + std::to_string(script.made) + "\n";
-        const bool sent =
-            write(report[1], told.data(), told.size()) == static_cast<ssize_t>(told.size());
-        _exit(sent ? 0 : 1);
-    }
-    close(report[1]);
-    std::string told;
-    char piece[256];
-    for (ssize_t n = 0; (n = read(report[0], piece, sizeof piece)) > 0;) {
-        told.append(piece, static_cast<std::size_t>(n));
-    }
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not report";
-    std::vector<std::string> lines;
-    for (std::size_t from = 0, end = 0; (end = told.find('\n', from)) != std::string::npos;
-         from = end + 1) {
-        lines.push_back(told.substr(from, end - from));
-    }
-    return lines;
+        return told + "requests " + std::to_string(script.made) + "\n";
+    });
 }
 
 class StreamLine : public testing::TestWithParam<StreamLineCase> {};

@@ -1,5 +1,7 @@
 // The web backend's decisions, compiled for this machine over a scripted
-// host: what a failed write means on a POSIX system and on Windows, which
+// host: what a failed write means on a POSIX system (the common table of
+// the POSIX backend's reasons, by Node's names of the errors) and on
+// Windows, which
 // failed reads are the end of input, and the requests made again while a
 // descriptor is not ready. The hosts only report (platform/web/host.h), so
 // these are the backend's alone; the program-level tests cannot bring most
@@ -10,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/web/host.h"
 #include "tests/support/case_names.h"
+#include "tests/unit/write_failure_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -74,50 +77,64 @@ void tarih_host_sleep(int32_t /*milliseconds*/) { ++host.sleeps; }
 namespace {
 
 using platform::WriteFailure;
+using write_failure_cases::WriteFailureCase;
 
-struct WriteCase {
+// On a POSIX system, by the name that Node.js gives the error: the reason
+// that the POSIX backend gives for the same error.
+class FailedPosixWrite : public testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(FailedPosixWrite, HasTheReasonOfItsError) {
+    const WriteFailureCase& test = GetParam();
+    host.descriptorOpen = test.descriptorOpen;
+    host.answers = {{-1, test.errorName}};
+    platform::WriteResult result = platform::writeStream(platform::Stream::Output, "abc", 3);
+    EXPECT_EQ(result.accepted, -1);
+    EXPECT_EQ(result.reason, test.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, FailedPosixWrite,
+                         testing::ValuesIn(write_failure_cases::writeFailureCases),
+                         testing_support::byName);
+
+// A name that stands for no error of the system's, such as the one Node.js
+// gives an error that it does not know, is another failure.
+TEST(FailedPosixWrite, WithAnUnknownNameIsAnotherFailure) {
+    host.answers = {{-1, "UNKNOWN"}};
+    platform::WriteResult result = platform::writeStream(platform::Stream::Output, "abc", 3);
+    EXPECT_EQ(result.accepted, -1);
+    EXPECT_EQ(result.reason, WriteFailure::Other);
+}
+
+struct WindowsWriteCase {
     const char* name;
-    friend void PrintTo(const WriteCase& test, std::ostream* out) { *out << test.name; }
+    friend void PrintTo(const WindowsWriteCase& test, std::ostream* out) { *out << test.name; }
     const char* failure;
-    bool onWindows;
-    bool descriptorOpen;
     WriteFailure reason;
 };
 
-class FailedWrite : public testing::TestWithParam<WriteCase> {};
+// On Windows: ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ERROR_LOCK_VIOLATION
+// as Node.js names them; nothing else is a reason.
+class FailedWindowsWrite : public testing::TestWithParam<WindowsWriteCase> {};
 
-TEST_P(FailedWrite, HasTheReasonOfItsSystem) {
-    const WriteCase& test = GetParam();
-    host.onWindows = test.onWindows;
-    host.descriptorOpen = test.descriptorOpen;
+TEST_P(FailedWindowsWrite, HasTheReasonOfItsError) {
+    const WindowsWriteCase& test = GetParam();
+    host.onWindows = true;
     host.answers = {{-1, test.failure}};
     platform::WriteResult result = platform::writeStream(platform::Stream::Output, "abc", 3);
     EXPECT_EQ(result.accepted, -1);
-    EXPECT_EQ(static_cast<int>(result.reason), static_cast<int>(test.reason));
+    EXPECT_EQ(result.reason, test.reason);
 }
 
-const WriteCase writeCases[] = {
-    {"PosixNoSpace", "ENOSPC", false, true, WriteFailure::NoSpace},
-    {"PosixQuota", "EDQUOT", false, true, WriteFailure::NoSpace},
-    {"PosixFileTooLarge", "EFBIG", false, true, WriteFailure::NoSpace},
-    {"PosixAccess", "EACCES", false, true, WriteFailure::AccessDenied},
-    {"PosixPermission", "EPERM", false, true, WriteFailure::AccessDenied},
-    // EBADF: open but not for writing is a denied access; closed is none.
-    {"PosixReadOnlyDescriptor", "EBADF", false, true, WriteFailure::AccessDenied},
-    {"PosixClosedDescriptor", "EBADF", false, false, WriteFailure::Other},
-    {"PosixNoLock", "ENOLCK", false, true, WriteFailure::LockViolation},
-    {"PosixReaderGone", "EPIPE", false, true, WriteFailure::Other},
-    // On Windows: ERROR_DISK_FULL, ERROR_ACCESS_DENIED, ERROR_LOCK_VIOLATION
-    // as Node.js names them; nothing else is a reason.
-    {"WindowsDiskFull", "ENOSPC", true, true, WriteFailure::NoSpace},
-    {"WindowsAccessDenied", "EPERM", true, true, WriteFailure::AccessDenied},
-    {"WindowsLockViolation", "EBUSY", true, true, WriteFailure::LockViolation},
-    {"WindowsInvalidHandle", "EBADF", true, true, WriteFailure::Other},
-    {"WindowsNoAccessToTheBytes", "EACCES", true, true, WriteFailure::Other},
-    {"WindowsPipeGone", "EPIPE", true, true, WriteFailure::Other},
+const WindowsWriteCase windowsWriteCases[] = {
+    {"DiskFull", "ENOSPC", WriteFailure::NoSpace},
+    {"AccessDenied", "EPERM", WriteFailure::AccessDenied},
+    {"LockViolation", "EBUSY", WriteFailure::LockViolation},
+    {"InvalidHandle", "EBADF", WriteFailure::Other},
+    {"NoAccessToTheBytes", "EACCES", WriteFailure::Other},
+    {"PipeGone", "EPIPE", WriteFailure::Other},
 };
 
-INSTANTIATE_TEST_SUITE_P(Reasons, FailedWrite, testing::ValuesIn(writeCases),
+INSTANTIATE_TEST_SUITE_P(Errors, FailedWindowsWrite, testing::ValuesIn(windowsWriteCases),
                          testing_support::byName);
 
 // A descriptor left non-blocking, or a signal: the same request again,
