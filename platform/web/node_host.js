@@ -41,9 +41,27 @@ mergeInto(LibraryManager.library, {
       try {
         return call();
       } catch (e) {
-        TarihNode.failure = typeof e.code === 'string' ? e.code : 'UNKNOWN';
+        TarihNode.failure = TarihNode.nameOf(e);
         return -1;
       }
+    },
+
+    // The error's name as the system gives it. Node names some errors of a
+    // POSIX system UNKNOWN (Linux's EDQUOT and ENOLCK among them), where
+    // its number, the system's errno negated, still names them.
+    nameOf: function(e) {
+      if (typeof e.code === 'string' && e.code !== 'UNKNOWN') {
+        return e.code;
+      }
+      if (process.platform !== 'win32' && typeof e.errno === 'number') {
+        var numbers = require('os').constants.errno;
+        for (var name in numbers) {
+          if (numbers[name] === -e.errno) {
+            return name;
+          }
+        }
+      }
+      return 'UNKNOWN';
     },
 
     stat: function(descriptor) {
