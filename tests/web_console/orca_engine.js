@@ -33,6 +33,7 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const {programPath} = require('./browser.js');
 const {pressesOf} = require('./keys.js');
+const {PuppeteerPage} = require('./puppeteer_engine.js');
 const {sleep, until, Processes, startDisplay, startSessionBus} = require('./desktop_session.js');
 
 const startTimeout = 30000;
@@ -152,14 +153,13 @@ async function quiet(session) {
   }
 }
 
-class OrcaPage {
+// A page of Firefox's as puppeteer drives it, but opened and typed into
+// through the X server, as a person does, so that Orca hears it.
+class OrcaPage extends PuppeteerPage {
   constructor(page, session) {
-    this.page = page;
+    super(page, 'orca');
     this.session = session;
-    this.engine = 'orca';
-    this.pageErrors = [];
     this.heardFrom = 0;
-    page.on('pageerror', (error) => this.pageErrors.push(String(error)));
     this.screenReader = {
       heard: () => session.said().slice(this.heardFrom),
       quiet: () => quiet(session),
@@ -180,18 +180,7 @@ class OrcaPage {
       ([href, state]) => href === url && state === 'complete', () => false), startTimeout, `${url} did not load`);
   }
 
-  setViewport(viewport) {
-    return this.page.setViewport(viewport);
-  }
-
-  evaluate(fn, ...args) {
-    return this.page.evaluate(fn, ...args);
-  }
-
-  async run(source) {
-    await this.page.evaluate(`${source};\nundefined`);
-  }
-
+  // Polled: a page in a window of its own is not always painting.
   async waitFor(fn, timeout, ...args) {
     const handle = await this.page.waitForFunction(fn, {polling: 100, timeout}, ...args);
     return handle.jsonValue();
@@ -245,10 +234,7 @@ class OrcaPage {
     await this.page.screenshot({path: file});
   }
 
-  errors() {
-    return this.pageErrors;
-  }
-
+  // The session's browser closes with the session.
   close() {}
 }
 

@@ -112,4 +112,4 @@ async function launch(name) {
   };
 }
 
-module.exports = {launch, engines: Object.keys(launchers)};
+module.exports = {launch, engines: Object.keys(launchers), PuppeteerPage};
