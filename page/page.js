@@ -71,7 +71,8 @@
     }
   }
   terminal.onData((data) => { if (run) run.discipline.key(data); });
-  attachInput(terminal, {lines: () => (run ? run.discipline : null), keyRow, note: inputNote});
+  attachInput(terminal, {lines: () => (run ? run.discipline : null), keyRow, note: inputNote,
+                         seenBottom: view.seenBottom});
 
   function setStatus(text, state, code) {
     status.textContent = text;

@@ -11,6 +11,8 @@
 //   const view = fitTerminal(terminal, box, columns, foot)
 //   view.reveal(element)   the page scrolled so that the element is seen,
 //                          above an on-screen keyboard
+//   view.seenBottom()      where what the screen shows of the page ends,
+//                          above an on-screen keyboard and the foot
 (function (global) {
   'use strict';
 
@@ -100,10 +102,16 @@
     }
     keyboardChanged();
     fit();
-    return {reveal: (shown) => {
-      const place = shown.getBoundingClientRect();
-      show(place.top, place.bottom, Infinity);
-    }};
+    return {
+      reveal: (shown) => {
+        const place = shown.getBoundingClientRect();
+        show(place.top, place.bottom, Infinity);
+      },
+      seenBottom: () => {
+        const view = seen();
+        return Math.min(view ? view.bottom : global.innerHeight, foot.getBoundingClientRect().top);
+      },
+    };
   }
 
   // What the screen shows of the page: the visual viewport, which leaves

@@ -3,10 +3,12 @@
 // selection, Tab at the end of a run, and the row of keys that a touch
 // screen lacks.
 //
-//   attachInput(terminal, {lines, keyRow, note})
+//   attachInput(terminal, {lines, keyRow, note, seenBottom})
 //     lines()        the run's line discipline, or null when no run takes keys
 //     keyRow         the element whose buttons name their keys in data-key
 //     note           the element that tells of an edit not taken
+//     seenBottom()   where what the screen shows of the page ends, above a
+//                    phone's keyboard and the page's foot (terminal_fit.js)
 //
 // The text field holds the line being typed, as the line discipline holds
 // it. A phone's keyboard takes the field for its own: it reads the text
@@ -57,7 +59,7 @@
     return true;
   }
 
-  function attachInput(terminal, {lines, keyRow, note}) {
+  function attachInput(terminal, {lines, keyRow, note, seenBottom}) {
     const isMac = /Mac|iPhone|iPad/.test(navigator.platform);
     const textarea = terminal.textarea;
     // Its blanks stay blanks: with blanks that collapse, WebKit types a
@@ -88,8 +90,8 @@
     }
 
     // The note stands over the terminal below the cursor's row, or above
-    // it where the box or the screen (above a phone's keyboard) ends, for
-    // a few seconds.
+    // it where the box or what the screen shows (above a phone's keyboard
+    // and the page's foot) ends, for a few seconds.
     let noteShown = 0;
     function refuse() {
       giveLine();
@@ -99,11 +101,9 @@
       const box = note.offsetParent;
       const cursor = textarea.getBoundingClientRect();
       const inside = box.getBoundingClientRect();
-      const view = window.visualViewport;
-      const seen = view ? view.offsetTop + view.height : window.innerHeight;
       note.style.left = `${box.scrollLeft + 4}px`;
       note.style.maxWidth = `${box.clientWidth - 16}px`;
-      const fitsBelow = cursor.bottom + note.offsetHeight <= Math.min(inside.bottom, seen);
+      const fitsBelow = cursor.bottom + note.offsetHeight <= Math.min(inside.bottom, seenBottom());
       note.style.top = `${(fitsBelow ? cursor.bottom : cursor.top - note.offsetHeight) - inside.top}px`;
       clearTimeout(noteShown);
       noteShown = setTimeout(() => { note.hidden = true; }, 6000);

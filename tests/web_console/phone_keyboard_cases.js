@@ -205,6 +205,41 @@ function phoneKeyboardCases(cases) {
   const pauseAt = wholeRun.steps.length - 1;
   return [
     ...rows.map((row) => phoneRow(row, wholeRun)),
+    // The note of an edit not taken stands where it is seen, whole and under
+    // nothing, wherever the cursor's row is: below the row, or above it
+    // where the terminal's box, the screen or the page's foot (the key row
+    // and the status, kept in view) would cover it. Each rejected month
+    // brings the row two lower.
+    {name: 'RefusalNoteSeenOnEveryRow', engines: ['chromium'], run: async (context) => {
+      const page = await openPage(context, context.served.url, phone);
+      const session = await page.puppeteer.createCDPSession();
+      const replay = replayer(page, session);
+      await browser.waitForScreen(page, wholeRun.steps[0].shown, 0, timeout);
+      await withScreenshot(page, 'RefusalNoteSeenOnEveryRow', async () => {
+        for (let rejected = 0; rejected < 7; ++rejected) {
+          await replay([{key: '1'}, {key: '2'}, {caret: 1}, {compose: {text: 'x', over: [0, 1]}}]);
+          const seen = await page.evaluate(() => {
+            const note = document.getElementById('input-note');
+            const box = note.getBoundingClientRect();
+            const view = window.visualViewport;
+            const foot = document.getElementById('foot').getBoundingClientRect();
+            const covered = [[0.5, 0.5], [0.05, 0.95], [0.95, 0.95], [0.05, 0.05], [0.95, 0.05]]
+                .some(([x, y]) => !note.contains(document.elementFromPoint(box.left + x * box.width,
+                                                                           box.top + y * box.height)));
+            return {shown: note.checkVisibility(), covered, note: [box.top, box.bottom],
+                    view: [view.offsetTop, view.offsetTop + view.height], foot: foot.top};
+          });
+          const where = `at the row after ${rejected} months rejected: the note at ${seen.note}, ` +
+                        `the screen shows ${seen.view}, the foot from ${seen.foot}`;
+          assert.ok(seen.shown, `${where}: the note stands`);
+          assert.ok(seen.note[0] >= seen.view[0] - 1 && seen.note[1] <= seen.foot + 1, `${where}: in view`);
+          assert.equal(seen.covered, false, `${where}: something stands over the note`);
+          await page.pressKeys('\x15');
+          await page.pressKeys('13\r');
+          await browser.waitForScreen(page, 'Yanlis ay girdiniz. Tekrar deneyiniz.\n', rejected, timeout);
+        }
+      });
+    }},
     // The terminal empties the field when it loses the focus (as when its
     // window does, while the field stays the page's focus), and puts its
     // selection there for a context menu: text inserted next, with no key,
